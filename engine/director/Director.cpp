@@ -349,7 +349,9 @@ void Director::drawScene()
         return;
     }
     // The frame draws every recoloured command as it now is.
-    const std::vector<const void*> recoloured = ChangeMark::takeRecoloured();
+    std::vector<const void*> recoloured = ChangeMark::takeRecoloured();
+    recoloured.insert(recoloured.end(), m_recolouredForFrame.begin(), m_recolouredForFrame.end());
+    m_recolouredForFrame.clear();
 
     m_renderer->beginFrame(!m_displayStats);
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -386,10 +388,17 @@ void Director::drawRecoloured(const FrameGate& gate)
         m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(commands));
     if (result == Renderer::Recoloured::DRAWN)
         m_openGLView->swapBuffers();
-    else if (result == Renderer::Recoloured::REFUSED)
+    else if (result == Renderer::Recoloured::REFUSED) {
         // Drawn as any change: in the next pass, and by the other windows
         // whose commands they may be.
         ChangeMark::mark();
+        // Each once: a window off the screen refuses step after step.
+        for (const void* command : commands) {
+            if (std::find(m_recolouredForFrame.begin(), m_recolouredForFrame.end(), command) ==
+                m_recolouredForFrame.end())
+                m_recolouredForFrame.push_back(command);
+        }
+    }
 }
 
 bool Director::endFrame(GLView* view, Renderer* renderer)
@@ -480,6 +489,7 @@ void Director::reset()
     m_nextScene = nullptr;
     // The commands recoloured since the last frame go with the scenes.
     ChangeMark::takeRecoloured();
+    m_recolouredForFrame.clear();
 
     dispatchToMainView("director_reset", nullptr);
     m_scheduler->unscheduleAll();

@@ -310,14 +310,17 @@ TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
     EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
 
     // Off the screen nothing is drawn; back, the window shows the sprite as
-    // it is.
+    // it is, and names the sprite's box again once that frame drew it.
     window->showing = false;
     blink->setOpacity(0);
     pass();
     EXPECT_EQ(counter->visits, visits + 1);
+    window->recoloured.clear();
     window->showing = true;
     pass();
     EXPECT_EQ(blinkPixel(), out);
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
 
     // Hidden, it is in no drawn frame: its change is drawn by a whole
     // frame.

@@ -200,7 +200,8 @@ void GLViewImpl::setRecolouredBoxes(const std::vector<PixelBox>& boxes)
     for (const PixelBox& box : boxes) {
         if (box.empty())
             continue;
-        numbers.insert(numbers.end(), {long(box.x0), long(height - box.y1), long(box.x1 - box.x0), long(box.y1 - box.y0)});
+        numbers.insert(numbers.end(),
+                       {long(box.x0), long(height - box.y1), long(box.x1 - box.x0), long(box.y1 - box.y0)});
     }
     // Steps of a blink recolour the same boxes again and again.
     if (numbers == m_recolouredNumbers)

@@ -95,24 +95,6 @@ bool near(const PixelBox& a, const PixelBox& b)
            b.y0 <= a.y1 + kJoinDistance;
 }
 
-// The two boxes whose union adds the fewest pixels to theirs, and that
-// many pixels; at least two boxes.
-long long leastGrowingPair(const std::vector<PixelBox>& boxes, size_t& bestI, size_t& bestJ)
-{
-    long long bestGrowth = std::numeric_limits<long long>::max();
-    for (size_t i = 0; i < boxes.size(); ++i) {
-        for (size_t j = i + 1; j < boxes.size(); ++j) {
-            const long long growth = boxes[i].unitedWith(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-            if (growth < bestGrowth) {
-                bestGrowth = growth;
-                bestI = i;
-                bestJ = j;
-            }
-        }
-    }
-    return bestGrowth;
-}
-
 }  // namespace
 
 std::vector<PixelBox> FrameDamage::joined(std::vector<PixelBox> boxes)
@@ -133,21 +115,18 @@ std::vector<PixelBox> FrameDamage::joined(std::vector<PixelBox> boxes)
     while (boxes.size() > FrameDamage::MAX_BOXES) {
         size_t bestI = 0;
         size_t bestJ = 1;
-        leastGrowingPair(boxes, bestI, bestJ);
-        boxes[bestI] = boxes[bestI].unitedWith(boxes[bestJ]);
-        boxes.erase(boxes.begin() + long(bestJ));
-    }
-    return boxes;
-}
-
-std::vector<PixelBox> FrameDamage::joinedForShowing(std::vector<PixelBox> boxes)
-{
-    while (boxes.size() > 1) {
-        size_t bestI = 0;
-        size_t bestJ = 1;
-        const long long bestGrowth = leastGrowingPair(boxes, bestI, bestJ);
-        if (bestGrowth > SHOW_JOIN_PIXELS)
-            break;
+        long long bestGrowth = std::numeric_limits<long long>::max();
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const long long growth =
+                    boxes[i].unitedWith(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (growth < bestGrowth) {
+                    bestGrowth = growth;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
+        }
         boxes[bestI] = boxes[bestI].unitedWith(boxes[bestJ]);
         boxes.erase(boxes.begin() + long(bestJ));
     }

@@ -27,14 +27,6 @@ public:
     // MAX_BOXES are left.
     static std::vector<PixelBox> joined(std::vector<PixelBox> boxes);
 
-    // Each box shown on the screen costs a round trip to the X server (the
-    // software renderer waits for its copy to land), while copying more
-    // pixels of the back buffer, which holds the whole frame, costs little:
-    // boxes are shown joined wherever a pair's union adds at most this many
-    // pixels, the least growing pair first.
-    static constexpr long long SHOW_JOIN_PIXELS = 65536;
-    static std::vector<PixelBox> joinedForShowing(std::vector<PixelBox> boxes);
-
     static std::vector<PixelBox> between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window);
 };
 

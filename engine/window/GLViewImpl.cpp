@@ -3,7 +3,6 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Utils.h"
-#include "engine/renderer/FrameDamage.h"
 #include "engine/renderer/GLEntryPoints.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/window/GLViewImplCallbacks.h"
@@ -179,7 +178,7 @@ void GLViewImpl::swapBuffers()
     // whole picture into it.
     const bool inPart = renderer && !renderer->isDrawnWhole() && wndCanShowBackBufferPart(m_window);
     if (inPart) {
-        for (const PixelBox& box : FrameDamage::joinedForShowing(renderer->getDrawnBoxes()))
+        for (const PixelBox& box : renderer->getDrawnBoxes())
             wndShowBackBufferPart(m_window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     } else {
         wndSwapBuffers(m_window);

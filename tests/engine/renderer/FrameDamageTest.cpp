@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <functional>
 #include <ostream>
 #include <string>
@@ -177,37 +175,6 @@ TEST(FrameDamage, ManyScatteredChangesAreJoinedIntoFewBoxes)
     ASSERT_LE(boxes.size(), FrameDamage::MAX_BOXES);
     for (const Shape& shape : last.shapes)
         EXPECT_TRUE(covers(boxes, int(shape.x) + 2, int(shape.y) + 2)) << shape.id;
-}
-
-// Boxes go to the screen joined where that copies few more pixels (the
-// pointers of a column or a row of panes), apart where it would copy many;
-// joined or not, every box is covered.
-TEST(FrameDamage, BoxesAreShownJoinedWhereThatCopiesFewMorePixels)
-{
-    struct Case {
-        const char* name;
-        std::vector<PixelBox> boxes;
-        size_t shown;
-    };
-    const std::vector<Case> cases = {
-        {"none", {}, 0},
-        {"one", {{10, 10, 35, 35}}, 1},
-        {"a column of three pointers", {{900, 80, 925, 105}, {900, 380, 925, 405}, {905, 680, 930, 705}}, 1},
-        // A row's pointers join (a thin strip), the two rows stay apart.
-        {"two rows of three", {{400, 80, 425, 105}, {400, 680, 425, 705}, {900, 80, 925, 105}, {900, 680, 925, 705},
-                               {1400, 80, 1425, 105}, {1400, 680, 1425, 705}}, 2},
-        {"two far corners", {{0, 0, 20, 20}, {1500, 900, 1520, 920}}, 2},
-        {"overlapping", {{0, 0, 100, 100}, {50, 50, 150, 150}}, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<PixelBox> shown = FrameDamage::joinedForShowing(c.boxes);
-        EXPECT_EQ(shown.size(), c.shown);
-        for (const PixelBox& box : c.boxes)
-            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&box](const PixelBox& joined) {
-                return joined.unitedWith(box) == joined;
-            }));
-    }
 }
 
 // A frame where most changed is drawn whole.

@@ -132,6 +132,8 @@ Director::~Director()
     m_scheduler->release();
     if (m_defaultFBO)
         m_defaultFBO->release();
+    // The commands recoloured since the last frame go with the scenes.
+    ChangeMark::takeRecoloured();
     delete m_renderer;
     if (m_openGLView) {
         FrameGate::forget(m_openGLView);
@@ -342,8 +344,14 @@ void Director::drawScene()
     // A window off the screen, or one where nothing ran that could change
     // it, is neither visited nor drawn.
     FrameGate& gate = FrameGate::of(m_openGLView);
-    if (!gate.opens(m_openGLView, true, m_renderer, m_displayStats))
+    if (!gate.opens(m_openGLView, true, m_renderer, m_displayStats)) {
+        drawRecoloured(gate);
         return;
+    }
+    // The frame draws every recoloured command as it now is.
+    std::vector<const void*> recoloured = ChangeMark::takeRecoloured();
+    recoloured.insert(recoloured.end(), m_recolouredForFrame.begin(), m_recolouredForFrame.end());
+    m_recolouredForFrame.clear();
 
     m_renderer->beginFrame(!m_displayStats);
     pushMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
@@ -360,11 +368,37 @@ void Director::drawScene()
     dispatchToMainView("director_after_draw", this);
     popMatrix(MatrixStackType::MATRIX_STACK_MODELVIEW);
 
+    if (!recoloured.empty())
+        m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(recoloured));
     if (drawn)
         m_openGLView->swapBuffers();
     gate.drawn();
     if (m_displayStats)
         m_secondsPerFrame = float(nowNanoseconds() - m_lastUpdate) / 1e9f * 0.1f + m_secondsPerFrame * 0.9f;
+}
+
+void Director::drawRecoloured(const FrameGate& gate)
+{
+    if (!ChangeMark::anyRecoloured())
+        return;
+    const std::vector<const void*> commands = ChangeMark::takeRecoloured();
+    const Renderer::Recoloured result =
+        gate.isOnScreen() ? m_renderer->redrawRecoloured(commands) : Renderer::Recoloured::REFUSED;
+    if (result != Renderer::Recoloured::REFUSED)
+        m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(commands));
+    if (result == Renderer::Recoloured::DRAWN)
+        m_openGLView->swapBuffers();
+    else if (result == Renderer::Recoloured::REFUSED) {
+        // Drawn as any change: in the next pass, and by the other windows
+        // whose commands they may be.
+        ChangeMark::mark();
+        // Each once: a window off the screen refuses step after step.
+        for (const void* command : commands) {
+            if (std::find(m_recolouredForFrame.begin(), m_recolouredForFrame.end(), command) ==
+                m_recolouredForFrame.end())
+                m_recolouredForFrame.push_back(command);
+        }
+    }
 }
 
 bool Director::endFrame(GLView* view, Renderer* renderer)
@@ -453,6 +487,9 @@ void Director::reset()
     }
     m_runningScene = nullptr;
     m_nextScene = nullptr;
+    // The commands recoloured since the last frame go with the scenes.
+    ChangeMark::takeRecoloured();
+    m_recolouredForFrame.clear();
 
     dispatchToMainView("director_reset", nullptr);
     m_scheduler->unscheduleAll();

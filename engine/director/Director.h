@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class FrameGate;
+
 class ActionManager;
 class Console;
 class EventDispatcher;
@@ -232,6 +234,10 @@ public:
     // not on the screen, drawn anew when the window lost what it showed.
     // True when the frame went to GL and the window's buffers are to swap.
     static bool endFrame(GLView* view, Renderer* renderer);
+    // Between frames: the commands whose colours alone changed are drawn
+    // again over the last frame, without a visit of the scene, or else
+    // marked as any change.
+    void drawRecoloured(const FrameGate& gate);
 
 private:
     Director();
@@ -282,6 +288,9 @@ private:
     size_t m_shownVertices = SIZE_MAX;
     // Smoothed seconds a frame takes to draw.
     float m_secondsPerFrame = 0;
+    // Recoloured commands that could not be drawn alone: the next whole
+    // frame draws them and names their boxes.
+    std::vector<const void*> m_recolouredForFrame;
     bool m_statsLabelsNeedRebuild = true;
     bool m_paused = false;
     unsigned int m_totalFrames = 0;

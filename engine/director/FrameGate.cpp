@@ -48,7 +48,7 @@ bool FrameGate::opens(GLView* view, bool onScreen, Renderer* renderer, bool alwa
 
 bool FrameGate::wantsFrame() const
 {
-    return m_onScreen && ChangeMark::count() != m_drawnAt;
+    return m_onScreen && (ChangeMark::count() != m_drawnAt || ChangeMark::anyRecoloured());
 }
 
 void FrameGate::drawn()

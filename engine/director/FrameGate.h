@@ -27,8 +27,10 @@ public:
     bool opens(GLView* view, bool onScreen, Renderer* renderer, bool always);
     // After the frame: changes marked while it was made belong to it.
     void drawn();
-    // Whether the window is on the screen and a change came since it drew.
+    // Whether the window is on the screen and a change came since it drew
+    // (recoloured commands included).
     bool wantsFrame() const;
+    bool isOnScreen() const { return m_onScreen; }
 
 private:
     uint64_t m_drawnAt = 0;

@@ -95,8 +95,9 @@ bool near(const PixelBox& a, const PixelBox& b)
            b.y0 <= a.y1 + kJoinDistance;
 }
 
-// Joins near boxes, then the pair that grows least, until few are left.
-std::vector<PixelBox> joined(std::vector<PixelBox> boxes)
+}  // namespace
+
+std::vector<PixelBox> FrameDamage::joined(std::vector<PixelBox> boxes)
 {
     bool merged = true;
     while (merged) {
@@ -131,8 +132,6 @@ std::vector<PixelBox> joined(std::vector<PixelBox> boxes)
     }
     return boxes;
 }
-
-}  // namespace
 
 std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window)
 {

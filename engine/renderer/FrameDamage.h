@@ -23,6 +23,10 @@ public:
     // stay nine small boxes rather than three pane-high ones.
     static constexpr size_t MAX_BOXES = 16;
 
+    // Near boxes joined, then the pairs that grow least, until at most
+    // MAX_BOXES are left.
+    static std::vector<PixelBox> joined(std::vector<PixelBox> boxes);
+
     static std::vector<PixelBox> between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window);
 };
 

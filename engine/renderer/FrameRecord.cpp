@@ -15,6 +15,7 @@ void FrameRecord::clear()
 {
     m_bytes.clear();
     m_comparable = true;
+    m_spoiled = false;
     m_pieces.clear();
     m_inPiece = false;
     m_parts.clear();
@@ -45,13 +46,22 @@ void FrameRecord::addTexture(unsigned int name)
 
 bool FrameRecord::sameAs(const FrameRecord& other) const
 {
-    return m_comparable && other.m_comparable && m_bytes == other.m_bytes;
+    return m_comparable && other.m_comparable && !m_spoiled && !other.m_spoiled && m_bytes == other.m_bytes;
+}
+
+void FrameRecord::spoilPiece(size_t index)
+{
+    if (index >= m_pieces.size())
+        return;
+    m_pieces[index].spoiled = true;
+    m_spoiled = true;
 }
 
 void FrameRecord::swap(FrameRecord& other)
 {
     std::swap(m_bytes, other.m_bytes);
     std::swap(m_comparable, other.m_comparable);
+    std::swap(m_spoiled, other.m_spoiled);
     std::swap(m_pieces, other.m_pieces);
     std::swap(m_inPiece, other.m_inPiece);
     std::swap(m_pieceAnywhere, other.m_pieceAnywhere);
@@ -232,6 +242,8 @@ bool FrameRecord::samePiece(size_t index, const FrameRecord& other, size_t other
     const Piece& mine = m_pieces[index];
     const Piece& theirs = other.m_pieces[otherIndex];
     const size_t size = mine.end - mine.begin;
+    if (mine.spoiled || theirs.spoiled)
+        return false;
     return mine.hash == theirs.hash && size == theirs.end - theirs.begin && mine.area == theirs.area &&
            mine.areaKnown == theirs.areaKnown && mine.keepsState == theirs.keepsState &&
            std::memcmp(m_bytes.data() + mine.begin, other.m_bytes.data() + theirs.begin, size) == 0;
@@ -250,7 +262,7 @@ bool FrameRecord::sameOutsideParts(size_t index, const FrameRecord& other, size_
 {
     const Piece& mine = m_pieces[index];
     const Piece& theirs = other.m_pieces[otherIndex];
-    if (mine.partCount == 0 || theirs.partCount == 0 || mine.ownHash != theirs.ownHash ||
+    if (mine.spoiled || theirs.spoiled || mine.partCount == 0 || theirs.partCount == 0 || mine.ownHash != theirs.ownHash ||
         mine.ownSize != theirs.ownSize || mine.keepsState != theirs.keepsState)
         return false;
     return outsideParts(mine) == other.outsideParts(theirs);

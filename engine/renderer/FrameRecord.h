@@ -44,6 +44,8 @@ public:
         size_t partCount = 0;
         uint64_t ownHash = 0;
         size_t ownSize = 0;
+        // Drawn again since with other bytes than these (spoilPiece).
+        bool spoiled = false;
     };
     // A piece that draws many shapes may write each down as a part of its
     // own, with its own pixels: where two frames' pieces differ only in
@@ -76,6 +78,9 @@ public:
     void endPart();
 
     void markIncomparable() { m_comparable = false; }
+    // The piece was drawn again with other bytes than it holds: it matches
+    // no piece of another record any more, nor the record another.
+    void spoilPiece(size_t index);
     bool isComparable() const { return m_comparable; }
     // Only two comparable records holding the same bytes are the same.
     bool sameAs(const FrameRecord& other) const;
@@ -145,6 +150,7 @@ private:
 
     std::vector<unsigned char> m_bytes;
     bool m_comparable = true;
+    bool m_spoiled = false;
     std::vector<Piece> m_pieces;
     bool m_inPiece = false;
     // The piece met a point whose pixel is unknown.

@@ -139,6 +139,8 @@ void Renderer::beginFrame(bool held)
     m_holding = m_glViewAssigned;
     m_cameraPassHeld = false;
     m_held.clear();
+    m_lastHeld.clear();
+    m_lastSources.clear();
     glGetIntegerv(GL_VIEWPORT, m_frameViewport);
     if (m_holding && !held) {
         m_holding = false;
@@ -187,14 +189,94 @@ bool Renderer::endFrame()
     m_frameRecord.clear();
     describeHeld(m_frameRecord);
     if (m_lastDrawnShown && m_frameRecord.sameAs(m_lastDrawn)) {
-        m_held.clear();
+        keepHeld();
+        m_lastDrawn.swap(m_frameRecord);
         return false;
     }
     const bool drawn = submitChanges();
-    m_held.clear();
+    keepHeld();
     m_lastDrawn.swap(m_frameRecord);
     m_lastDrawnShown = true;
     return drawn;
+}
+
+void Renderer::keepHeld()
+{
+    m_lastHeld.swap(m_held);
+    m_held.clear();
+    m_lastSources.swap(m_pieceSources);
+}
+
+Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& commands)
+{
+    if (m_inFrame || !m_lastDrawnShown || !m_keptHoldsLast || m_lastHeld.empty())
+        return Recoloured::REFUSED;
+    const PixelBox window = surfaceBox();
+    std::vector<PixelBox> boxes;
+    std::vector<size_t> pieces;
+    if (!boxesOf(commands, boxes, pieces))
+        return Recoloured::REFUSED;
+    if (boxes.empty())
+        return Recoloured::NOTHING_TO_DRAW;
+    if (!m_kept.bind(window.x1, window.y1))
+        return Recoloured::REFUSED;
+    if (m_kept.isFresh()) {
+        m_keptHoldsLast = false;
+        m_kept.unbind();
+        return Recoloured::REFUSED;
+    }
+    experimental::FrameBuffer::setWindowSurface(m_glView, m_kept.getName());
+    boxes = FrameDamage::joined(std::move(boxes));
+    // The last frame's commands and record stand in for a new frame's.
+    m_held.swap(m_lastHeld);
+    m_frameRecord.swap(m_lastDrawn);
+    clearDrawStats();
+    for (const PixelBox& box : boxes)
+        submitHeld(&box);
+    m_held.swap(m_lastHeld);
+    m_frameRecord.swap(m_lastDrawn);
+    for (size_t index : pieces)
+        m_lastDrawn.spoilPiece(index);
+    m_drawnBoxes = boxes;
+    m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
+    return Recoloured::DRAWN;
+}
+
+bool Renderer::boxesOf(const std::vector<const void*>& commands, std::vector<PixelBox>& boxes,
+                       std::vector<size_t>& pieces) const
+{
+    const PixelBox window = surfaceBox();
+    for (const void* command : commands) {
+        bool found = false;
+        for (size_t index = 0; index < m_lastSources.size() && index < m_lastDrawn.pieces().size(); ++index) {
+            if (m_lastSources[index] != command)
+                continue;
+            const FrameRecord::Piece& piece = m_lastDrawn.pieces()[index];
+            if (!piece.areaKnown)
+                return false;
+            const PixelBox box = piece.area.clippedTo(window);
+            if (!box.empty())
+                boxes.push_back(box);
+            pieces.push_back(index);
+            found = true;
+        }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+std::vector<PixelBox> Renderer::recolouredBoxes(const std::vector<const void*>& commands) const
+{
+    std::vector<PixelBox> boxes;
+    std::vector<size_t> pieces;
+    for (const void* command : commands) {
+        // A command of another window's frame, or of none, has no box here.
+        std::vector<PixelBox> own;
+        if (boxesOf({command}, own, pieces))
+            boxes.insert(boxes.end(), own.begin(), own.end());
+    }
+    return FrameDamage::joined(std::move(boxes));
 }
 
 void Renderer::setSurfaceSize(int width, int height)
@@ -261,6 +343,7 @@ void Renderer::dropFrame()
     m_inFrame = false;
     m_holding = false;
     m_held.clear();
+    m_lastHeld.clear();
     forgetLastFrame();
 }
 
@@ -271,6 +354,7 @@ void Renderer::forgetLastFrame()
 
 void Renderer::describeHeld(FrameRecord& record)
 {
+    m_pieceSources.clear();
     record.add(m_clearColor);
     experimental::FrameBuffer::describeClears(m_glView, record);
     record.add(m_frameViewport);
@@ -279,6 +363,7 @@ void Renderer::describeHeld(FrameRecord& record)
     std::vector<int> visiting;
     for (const HeldPiece& piece : m_held) {
         if (piece.step != nullptr) {
+            m_pieceSources.push_back(piece.step);
             record.beginPiece();
             if (!piece.step->describe(record))
                 record.markIncomparable();
@@ -305,6 +390,7 @@ void Renderer::describeQueue(const std::vector<RenderQueue>& queues, int id, std
             continue;
         record.add(list.second);
         for (const RenderCommand* command : commands) {
+            m_pieceSources.push_back(command);
             record.beginPiece();
             if (!command->describe(record))
                 record.markIncomparable();

@@ -101,6 +101,19 @@ public:
     // The window no longer shows the last drawn frame (exposed, resized,
     // shown again, or read back): the next frame is drawn whatever it holds.
     void forgetLastFrame();
+    // Draws again, over the last drawn frame, the pixels of these commands of
+    // it (ChangeMark's recoloured commands: their colours alone changed since)
+    // with whatever else of that frame meets them: the scene is neither
+    // visited nor written down. The pieces of those commands then never
+    // match the next frame's, which draws them again. REFUSED when the kept
+    // picture does not hold the last drawn frame or a command is not in it
+    // or of unknown pixels: the window needs a whole frame.
+    enum class Recoloured { DRAWN, NOTHING_TO_DRAW, REFUSED };
+    Recoloured redrawRecoloured(const std::vector<const void*>& commands);
+    // Where the last drawn frame drew these recoloured commands, near boxes
+    // joined: what they change when they are recoloured again. Commands
+    // that frame did not draw, or drew over unknown pixels, add nothing.
+    std::vector<PixelBox> recolouredBoxes(const std::vector<const void*>& commands) const;
     // The size in pixels of the window the renderer draws into; until it
     // is told, the extent of the viewport a frame begins with.
     void setSurfaceSize(int width, int height);
@@ -185,6 +198,12 @@ private:
     // Draws the held frame: the clear, then every piece in its order; inside
     // the box only the pieces of the frame's record that can touch it.
     void submitHeld(const PixelBox* box = nullptr);
+    // The boxes of the last drawn frame's pieces of these commands, and the
+    // pieces; false when a command drew no piece or one of unknown pixels.
+    bool boxesOf(const std::vector<const void*>& commands, std::vector<PixelBox>& boxes,
+                 std::vector<size_t>& pieces) const;
+    // What the frame held and wrote down stays as the last drawn frame's.
+    void keepHeld();
     // Draws the held frame into the kept picture (only the boxes that
     // changed since the last drawn frame, when that is still there) and
     // shows it; else whole into the window.
@@ -251,6 +270,12 @@ private:
     int m_frameViewport[4] = {0, 0, 0, 0};
     FrameRecord m_frameRecord;
     FrameRecord m_lastDrawn;
+    // The command or step of each piece of the record being written, and of
+    // the last drawn one, with what that frame held: commands whose colours
+    // alone changed are drawn again from them.
+    std::vector<const void*> m_pieceSources;
+    std::vector<const void*> m_lastSources;
+    std::vector<HeldPiece> m_lastHeld;
     bool m_lastDrawnShown = false;
     KeptFrame m_kept;
     // The kept picture holds the last drawn frame.

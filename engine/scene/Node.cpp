@@ -1104,6 +1104,14 @@ Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
 
 void Node::setOpacity(uint8_t opacity)
 {
+    if (m_recolouredAlone && drawsRecolouredAlone()) {
+        if (opacity == m_realOpacity)
+            return;
+        ChangeMark::Recolouring recolouring;
+        m_displayedOpacity = m_realOpacity = opacity;
+        updateCascadeOpacity();
+        return;
+    }
     if (opacity != m_realOpacity)
         ChangeMark::mark();
     m_displayedOpacity = m_realOpacity = opacity;

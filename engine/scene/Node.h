@@ -277,6 +277,15 @@ public:
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual bool isCascadeOpacityEnabled() const { return m_cascadeOpacityEnabled; }
     virtual void setCascadeOpacityEnabled(bool cascadeOpacityEnabled);
+    // A node whose opacity changes often while nothing else does (a blinking
+    // marker): its changes of opacity draw again only its own pixels over
+    // the window's last frame, with no visit of the scene, as long as it and
+    // the children its opacity cascades to draw so (drawsRecolouredAlone).
+    void setRecolouredAlone(bool alone) { m_recolouredAlone = alone; }
+    // Whether a change of its displayed colours changes nothing but the
+    // colours of its own render commands, kept by ChangeMark: not for a
+    // node in general.
+    virtual bool drawsRecolouredAlone() const { return false; }
     virtual const Color3B& getColor() const { return m_realColor; }
     virtual const Color3B& getDisplayedColor() const { return m_displayedColor; }
     virtual void setColor(const Color3B& color);
@@ -470,6 +479,7 @@ protected:
     Color3B m_realColor = Color3B::WHITE;
     bool m_cascadeColorEnabled = false;
     bool m_cascadeOpacityEnabled = false;
+    bool m_recolouredAlone = false;
 
     unsigned short m_cameraMask = 1;
 

@@ -836,9 +836,25 @@ void Sprite::setOpacityModifyRGB(bool modify)
     updateColor();
 }
 
+bool Sprite::drawsRecolouredAlone() const
+{
+    if (m_batchNode != nullptr)
+        return false;
+    if (!isCascadeOpacityEnabled())
+        return true;
+    for (size_t i = 0; i < getChildrenCount(); ++i) {
+        if (!getChildren().at(i)->drawsRecolouredAlone())
+            return false;
+    }
+    return true;
+}
+
 void Sprite::updateColor()
 {
-    ChangeMark::mark();
+    if (m_batchNode != nullptr)
+        ChangeMark::mark();
+    else
+        ChangeMark::markRecoloured(&m_trianglesCommand);
     Color4B color(m_displayedColor.r, m_displayedColor.g, m_displayedColor.b, m_displayedOpacity);
     if (m_opacityModifyRGB) {
         color.r = uint8_t(color.r * m_displayedOpacity / 255.0f);

@@ -133,6 +133,9 @@ public:
     bool isOpacityModifyRGB() const override { return m_opacityModifyRGB; }
     bool init() override;
     void updateColor() override;
+    // Unless it draws through a batch node, and when its children that take
+    // its opacity draw so too.
+    bool drawsRecolouredAlone() const override;
 
     void setTexture(Texture2D* texture) override;
     Texture2D* getTexture() const override { return m_texture; }

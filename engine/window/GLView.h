@@ -50,6 +50,10 @@ public:
     // Shows the frame drawn into the window's back buffer.
     virtual void swapBuffers() = 0;
     virtual void setIMEKeyboardState(bool open) = 0;
+    // Where the window's picture changes by recolouring alone (blinking
+    // markers), in pixels of the window's frame: the window names them to
+    // whoever watches it (a test waiting for the picture to hold still).
+    virtual void setRecolouredBoxes(const std::vector<PixelBox>& /*boxes*/) {}
     virtual bool windowShouldClose();
     // Whether the window is on the screen, so that its frames can be seen;
     // false while it is minimised or hidden.

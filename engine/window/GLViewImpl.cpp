@@ -187,6 +187,28 @@ void GLViewImpl::swapBuffers()
         renderer->setWindowKeepsFrames(inPart);
 }
 
+void GLViewImpl::setRecolouredBoxes(const std::vector<PixelBox>& boxes)
+{
+    if (!m_window)
+        return;
+    int width = 0, height = 0;
+    bool maximized = false;
+    wndGetKnownWindowState(m_window, &width, &height, &maximized);
+    // x, y, width, height of each, from the window's top left corner.
+    std::vector<long> numbers;
+    for (const PixelBox& box : boxes) {
+        if (box.empty())
+            continue;
+        numbers.insert(numbers.end(),
+                       {long(box.x0), long(height - box.y1), long(box.x1 - box.x0), long(box.y1 - box.y0)});
+    }
+    // Steps of a blink recolour the same boxes again and again.
+    if (numbers == m_recolouredNumbers)
+        return;
+    m_recolouredNumbers = numbers;
+    wndSetWindowNumbers(m_window, "_QUORVAN_RECOLOURED_BOXES", numbers);
+}
+
 void GLViewImpl::setIMEKeyboardState(bool) {}
 
 void GLViewImpl::makeContextCurrent()

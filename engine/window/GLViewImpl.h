@@ -43,6 +43,7 @@ public:
     bool isOpenGLReady() override;
     void swapBuffers() override;
     void setIMEKeyboardState(bool open) override;
+    void setRecolouredBoxes(const std::vector<PixelBox>& boxes) override;
     bool windowShouldClose() override;
     bool isShowingFrames() override;
     bool takeRedrawRequest() override;
@@ -187,6 +188,8 @@ private:
     const int m_captionHeight = 25;
     int m_captionRightMargin = 140;
     std::unique_ptr<os::MessageChannel> m_channel;
+    // What the window's recoloured boxes property holds.
+    std::vector<long> m_recolouredNumbers;
 };
 
 } // namespace engine

@@ -142,10 +142,18 @@ public:
     {
         return countWhere(box, [colour](uint32_t pixel) { return pixel != colour; });
     }
-    bool differs(const Screenshot& other, const Box& box) const { return countDiffering(other, box) > 0; }
-    int countDiffering(const Screenshot& other, const Box& box) const
+    // Pixels inside the boxes left out never count as differing.
+    bool differs(const Screenshot& other, const Box& box, const std::vector<Box>& leftOut = {}) const
     {
-        return countWhereAt(box, [&other](int x, int y, uint32_t pixel) { return pixel != other.pixel(x, y); });
+        return countDiffering(other, box, leftOut) > 0;
+    }
+    int countDiffering(const Screenshot& other, const Box& box, const std::vector<Box>& leftOut = {}) const
+    {
+        return countWhereAt(box, [&](int x, int y, uint32_t pixel) {
+            return pixel != other.pixel(x, y) && std::none_of(leftOut.begin(), leftOut.end(), [x, y](const Box& out) {
+                       return x >= out.x && y >= out.y && x < out.x + out.width && y < out.y + out.height;
+                   });
+        });
     }
 
 private:
@@ -622,24 +630,67 @@ protected:
         return logged();
     }
 
+    // The boxes where the window's picture changes by recolouring alone:
+    // the chart panes' last-price pointers, which blink for ever once their
+    // price changed. The program names them in a property of its window,
+    // as x, y, width and height from the window's top left corner.
+    std::vector<Box> recolouredBoxes(Window window)
+    {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, XInternAtom(display, "_QUORVAN_RECOLOURED_BOXES", False), 0, 4096,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data);
+        std::vector<Box> boxes;
+        // Xlib hands 32-bit numbers over as longs.
+        const auto* numbers = reinterpret_cast<const long*>(data);
+        for (unsigned long at = 0; data != nullptr && format == 32 && at + 4 <= count; at += 4)
+            boxes.push_back(Box{int(numbers[at]), int(numbers[at + 1]), int(numbers[at + 2]), int(numbers[at + 3])});
+        if (data)
+            XFree(data);
+        return boxes;
+    }
+    // The window's picture, with the recoloured boxes named before and
+    // after it was taken added to `leftOut`: a wait never counts a blink as
+    // a change, however a step falls between the two readings.
+    Screenshot pictureLeavingOut(Window window, std::vector<Box>& leftOut)
+    {
+        const auto add = [&] {
+            for (const Box& box : recolouredBoxes(window)) {
+                if (std::none_of(leftOut.begin(), leftOut.end(), [&box](const Box& known) {
+                        return known.x == box.x && known.y == box.y && known.width == box.width &&
+                               known.height == box.height;
+                    }))
+                    leftOut.push_back(box);
+            }
+        };
+        add();
+        Screenshot picture = pictureOf(window);
+        add();
+        return picture;
+    }
+
     // Waits until the window's picture (in the box) holds still, 30 s at
     // most: for half a second no two pictures 100 ms apart differ in more
-    // pixels than a text field's blinking caret covers. A popup popping up
-    // to its size, a page coming in and the loading overlay (presses are
-    // ignored while it shows) all change more than that; a loaded machine
-    // only takes longer.
+    // pixels than a text field's blinking caret covers, outside the boxes
+    // of the blinking last-price pointers. A popup popping up to its size,
+    // a page coming in and the loading overlay (presses are ignored while
+    // it shows) all change more than that; a loaded machine only takes
+    // longer.
     bool waitUntilStill(Window window, const Box& box)
     {
         constexpr int kCaretPixels = 300;
         constexpr int kStillPictures = 5;
         // A small box (a button) holds still to the pixel.
         const int allowed = std::min(kCaretPixels, box.width * box.height / 100);
-        Screenshot last = pictureOf(window);
+        std::vector<Box> blinking;
+        Screenshot last = pictureLeavingOut(window, blinking);
         int still = 0;
         for (int round = 0; round < 300 && still < kStillPictures; ++round) {
             usleep(100000);
-            Screenshot next = pictureOf(window);
-            still = next.taken() && next.countDiffering(last, box) <= allowed ? still + 1 : 0;
+            Screenshot next = pictureLeavingOut(window, blinking);
+            still = next.taken() && next.countDiffering(last, box, blinking) <= allowed ? still + 1 : 0;
             last = std::move(next);
         }
         return still >= kStillPictures;
@@ -648,13 +699,14 @@ protected:
 
     // Waits until the window's picture (in the box) has changed from
     // `before` (what a click started has begun to show) and then holds
-    // still; 30 s at most for each.
+    // still; 30 s at most for each. A pointer's blink is no change.
     bool waitForChangeThenStill(Window window, const Screenshot& before, const Box& box)
     {
         bool changed = false;
+        std::vector<Box> blinking;
         for (int round = 0; round < 300 && !changed; ++round) {
             usleep(100000);
-            changed = pictureOf(window).differs(before, box);
+            changed = pictureLeavingOut(window, blinking).differs(before, box, blinking);
         }
         return changed && waitUntilStill(window, box);
     }
@@ -694,14 +746,17 @@ protected:
 
     // A left click at the point, then until the window's picture in the box
     // has changed in more than a twentieth of its pixels (a price tick under
-    // it changes a few) and holds still: what the click opened or closed is
-    // in place.
+    // it changes a few; a pointer's blink counts for none) and holds still:
+    // what the click opened or closed is in place.
     bool clickThenStill(Window window, int x, int y, const Box& box)
     {
-        const Screenshot before = pictureOf(window);
+        std::vector<Box> blinking;
+        const Screenshot before = pictureLeavingOut(window, blinking);
         clickAt(window, x, y);
         const int changed = box.width * box.height / 20;
-        return waitFor([&] { return pictureOf(window).countDiffering(before, box) > changed; }) &&
+        return waitFor([&] {
+                   return pictureLeavingOut(window, blinking).countDiffering(before, box, blinking) > changed;
+               }) &&
                waitUntilStill(window, box);
     }
 

@@ -154,7 +154,7 @@ TEST_F(ProgramRunTest, TheSignInLayerSignsInAVisitorAndARegisteredMemberAfterARe
 // Signed in, the world scene shows the default layout's four chart panes
 // with candles from the peer's history and live bars, a symbol tab for each
 // pane, and the status bar with its clock and network icon; the newest
-// candles move with the peer's pushes.
+// candles move with the peer's pushes, and the last-price pointers blink.
 TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
 {
     StoredPairRun signedIn = startWithStoredPair();
@@ -197,20 +197,46 @@ TEST_F(ProgramRunTest, SignedInTheChartsTheirTabsAndTheStatusBarShow)
     Screenshot first(display, window, shown.width, shown.height);
     const uint32_t statusColour = first.pixel(shown.width / 2, bottom + 2);
     EXPECT_GT(first.countOther(status, statusColour), 200);
-    // The newest candles move with the pushed bars.
+    // The newest candles move with the pushed bars; the pointer's blink on
+    // the newest close is no move.
     bool moved = false, ticked = false;
+    std::vector<Box> blinking;
     for (int round = 0; round < 100 && !(moved && ticked) && !run->finished(); ++round) {
         usleep(100000);
-        Screenshot later(display, window, shown.width, shown.height);
+        const Screenshot later = pictureLeavingOut(window, blinking);
         ticked = ticked || later.differs(first, status);
         moved = moved || std::any_of(panes.begin(), panes.end(), [&](const Box& pane) {
                     // The newest bar stands at 80 % of the view's width.
                     const Box newest{pane.x + pane.width * 7 / 10, pane.y, pane.width / 5, pane.height};
-                    return later.differs(first, newest);
+                    return later.differs(first, newest, blinking);
                 });
     }
     EXPECT_TRUE(ticked);
     EXPECT_TRUE(moved);
+
+    // The panes' last-price pointers blink on the screen where the window
+    // names them, each inside a pane: within two seconds (more than a
+    // blink) the boxes show other pictures. A pane still taking its
+    // history may hide its pointer meanwhile, so not every box need blink.
+    std::vector<Box> pointers;
+    ASSERT_TRUE(waitFor([&] { return (pointers = recolouredBoxes(window)).size() >= panes.size(); }))
+        << pointers.size() << " blinking boxes";
+    const Screenshot lit = pictureOf(window);
+    std::vector<bool> blinked(pointers.size(), false);
+    for (int round = 0; round < 20; ++round) {
+        usleep(100000);
+        const Screenshot shot = pictureOf(window);
+        for (size_t at = 0; at < pointers.size(); ++at)
+            blinked[at] = blinked[at] || shot.differs(lit, pointers[at]);
+    }
+    for (size_t at = 0; at < pointers.size(); ++at) {
+        const Box& box = pointers[at];
+        EXPECT_TRUE(std::any_of(panes.begin(), panes.end(), [&](const Box& pane) {
+            return box.x >= pane.x && box.y >= pane.y && box.x + box.width <= pane.x + pane.width &&
+                   box.y + box.height <= pane.y + pane.height;
+        })) << "a pointer's box outside the panes: " << box.x << "," << box.y;
+    }
+    EXPECT_GE(std::count(blinked.begin(), blinked.end(), true), 2) << "the pointers do not blink";
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

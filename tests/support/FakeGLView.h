@@ -20,6 +20,7 @@ public:
     }
     bool isOpenGLReady() override { return !ended; }
     void swapBuffers() override { calls.push_back("swap"); }
+    void setRecolouredBoxes(const std::vector<engine::PixelBox>& boxes) override { recoloured = boxes; }
     void setIMEKeyboardState(bool open) override { imeOpen = open; }
     bool windowShouldClose() override { return ended || shouldClose; }
     bool isShowingFrames() override { return showing; }
@@ -54,6 +55,7 @@ public:
     void reset()
     {
         calls.clear();
+        recoloured.clear();
         cursors.clear();
         windowShown.clear();
         onScreen = true;
@@ -69,6 +71,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    // What the director last named as the boxes it recolours alone.
+    std::vector<engine::PixelBox> recoloured;
     // The cursor shapes the window was given, in order.
     std::vector<int> cursors;
     // Every setWindowShown, in order: false took the window off the screen.

@@ -165,6 +165,8 @@ void KLineDecorations::buildPointer()
         m_pointer->setScale(0.6f);
         m_pointer->setPositionX(-100);
         m_pointer->setOpacity(kPointerLit);
+        // Its blink draws only its own pixels again.
+        m_pointer->setRecolouredAlone(true);
         m_pointerCore = Sprite::createWithSpriteFrameName("pointer_red2.png");
         if (m_pointerCore != nullptr) {
             m_pointerCore->setScale(0.5f / 0.6f);
@@ -511,6 +513,7 @@ void KLineDecorations::markBar(uint32_t time)
     const float x = node->points[KLineNode::WickTop].x;
     setCrosshairX(x);
     m_pointer->stopAllActions();
+    stopBlink();
     m_pointer->setOpacity(200);
     m_pointer->setPosition(x - m_pointer->getContentSize().width / 2, 80);
 }

@@ -46,11 +46,11 @@ public:
     static constexpr int kPointerMoveTag = 14345;
     static constexpr int kButtonFadeTag = 98742;
     static constexpr int kMarkLinkTag = 34167;
-    static constexpr int kPointerPulseTag = 14346;
-    // Blinks of the pointer after its price changed; then it stays lit,
-    // so that a pane whose price rests draws no new frames.
-    static constexpr int kPointerPulses = 3;
     static constexpr uint8_t kPointerLit = 180;
+    // The pointer's opacity in its blink at a time of the scheduler's clock:
+    // lit at whole periods of 1.6 s, out half a period later, half lit a
+    // step of 0.4 s between them.
+    static uint8_t blinkOpacity(double time);
     // The alert-line drawing tool.
     static constexpr int kAlertTool = 28;
     // Times at or beyond this get no time label.
@@ -223,6 +223,7 @@ public:
     engine::Label* getInfoLabel() const { return m_infoLabel; }
     bool isInfoShowingBar() const { return m_infoShowsBar; }
     engine::Sprite* getLastPricePointer() const { return m_pointer; }
+    bool isPointerBlinking() const { return m_blinking; }
     engine::Sprite* getLastPriceTag() const { return m_lastTag; }
     engine::Label* getLastPriceLabel() const { return m_lastTagLabel; }
     const engine::Color4F& getLastPriceLineColor() const { return m_lastLineColour; }
@@ -258,8 +259,9 @@ private:
     void buildPriceBox();
     void buildPreview();
     void buildPointer();
-    // A few blinks from where the pointer's opacity stands, ending lit.
-    void pulsePointer();
+    // The pointer blinks from now on, until a bar is marked with it.
+    void startBlink();
+    void stopBlink();
     void buildEdges();
     std::string priceFormat(const char* fallback) const;
 
@@ -339,6 +341,7 @@ private:
     engine::Sprite* m_sellArrow = nullptr;
     engine::Sprite* m_pointer = nullptr;
     engine::Sprite* m_pointerCore = nullptr;
+    bool m_blinking = false;
     engine::Sprite* m_lastTag = nullptr;
     engine::Label* m_lastTagLabel = nullptr;
     bool m_pointerVisible = true;

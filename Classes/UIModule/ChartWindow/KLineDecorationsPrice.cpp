@@ -8,25 +8,33 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
-#include "engine/scene/FadeTo.h"
+#include "engine/core/Scheduler.h"
+#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/MoveTo.h"
-#include "engine/scene/Repeat.h"
 #include "engine/scene/Sequence.h"
 #include "engine/scene/Sprite.h"
+#include "engine/window/GLView.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 using namespace engine;
 
 namespace {
 
 constexpr float kPointerMoveSeconds = 0.1f;
-constexpr float kPointerFadeSeconds = 0.8f;
+constexpr double kPointerFadeSeconds = 0.8;
+// The blink changes the pointer's opacity at whole steps of the scheduler's
+// clock: the pointers of all panes change in one frame, which draws only
+// their pixels again, a step at a time instead of at every frame.
+constexpr double kPointerBlinkStep = 0.4;
 constexpr float kPreviewHeight = 300;
 constexpr uint8_t kPreviewOpacity = 60;
 
@@ -37,8 +45,8 @@ constexpr uint8_t kPreviewOpacity = 60;
 void KLineDecorations::updateLastPrice(float price, bool rising)
 {
     m_rising = rising;
-    if (price != m_lastPrice && m_pointer != nullptr && m_pointer->getActionByTag(kPointerPulseTag) == nullptr)
-        pulsePointer();
+    if (price != m_lastPrice && m_pointer != nullptr && !m_blinking)
+        startBlink();
     m_lastPrice = price;
     if (m_lastTagLabel != nullptr) {
         char text[64];
@@ -58,20 +66,61 @@ void KLineDecorations::updateLastPrice(float price, bool rising)
     placeLastPricePointer(false);
 }
 
-void KLineDecorations::pulsePointer()
+uint8_t KLineDecorations::blinkOpacity(double time)
 {
-    FiniteTimeAction* blink = Sequence::createWithTwoActions(FadeTo::create(kPointerFadeSeconds, kPointerLit),
-                                                             FadeTo::create(kPointerFadeSeconds, 0));
-    Action* pulse = Sequence::createWithTwoActions(Repeat::create(blink, kPointerPulses),
-                                                   FadeTo::create(kPointerFadeSeconds, kPointerLit));
-    pulse->setTag(kPointerPulseTag);
-    m_pointer->runAction(pulse);
+    const double step = std::floor(time / kPointerBlinkStep + 1e-6) * kPointerBlinkStep;
+    const double phase = std::fmod(step, 2 * kPointerFadeSeconds) / kPointerFadeSeconds;
+    const double lit = phase <= 1 ? 1 - phase : phase - 1;
+    return uint8_t(std::lround(std::clamp(lit, 0.0, 1.0) * kPointerLit));
+}
+
+void KLineDecorations::startBlink()
+{
+    m_blinking = true;
+    Sprite* pointer = m_pointer;
+    Scheduler* scheduler = pointer->getScheduler();
+    // Nothing to step while the window does not show or the pointer is
+    // hidden: the first frame that shows it again takes the blink's step.
+    const auto shown = [pointer] {
+        GLView* view = pointer->getGLView() != nullptr ? pointer->getGLView()
+                                                       : Director::getInstance()->getOpenGLView();
+        for (const Node* node = pointer; node != nullptr; node = node->getParent()) {
+            if (!node->isVisible())
+                return false;
+        }
+        return view == nullptr || view->isShowingFrames();
+    };
+    scheduler->scheduleQuietPerFrame(
+        [pointer, scheduler, shown](float) {
+            const uint8_t opacity = blinkOpacity(scheduler->getTime());
+            if (shown() && pointer->getOpacity() != opacity)
+                pointer->setOpacity(opacity);
+        },
+        pointer, 0, !pointer->isRunning(),
+        [scheduler, shown] {
+            if (!shown())
+                return std::numeric_limits<float>::infinity();
+            const double now = scheduler->getTime();
+            const double next = (std::floor(now / kPointerBlinkStep + 1e-6) + 1) * kPointerBlinkStep;
+            return float(std::max(0.0, next - now));
+        });
+}
+
+void KLineDecorations::stopBlink()
+{
+    if (!m_blinking)
+        return;
+    m_blinking = false;
+    m_pointer->getScheduler()->unscheduleUpdate(m_pointer);
 }
 
 void KLineDecorations::hideLastPrice()
 {
     m_pointerTarget = Vec2(-1, -1);
     if (m_pointer != nullptr) {
+        // Out of sight it blinks no more, until its price changes again.
+        stopBlink();
+        m_pointer->setOpacity(kPointerLit);
         m_pointer->stopActionByTag(kPointerMoveTag);
         m_pointer->setPosition(-100, -100);
     }

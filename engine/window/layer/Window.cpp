@@ -337,6 +337,19 @@ void wndSetWindowTitle(WndWindow* window, const char* title)
     XFlush(wnd.display);
 }
 
+void wndSetWindowNumbers(WndWindow* window, const char* name, const std::vector<long>& numbers)
+{
+    if (!wndStarted())
+        return;
+    const Atom property = XInternAtom(wnd.display, name, False);
+    if (numbers.empty())
+        XDeleteProperty(wnd.display, window->handle, property);
+    else
+        XChangeProperty(wnd.display, window->handle, property, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(numbers.data()), int(numbers.size()));
+    XFlush(wnd.display);
+}
+
 void wndGetWindowPos(WndWindow* window, int* x, int* y)
 {
     if (x)

@@ -218,6 +218,9 @@ void wndDestroyWindow(WndWindow* window);
 int wndWindowShouldClose(WndWindow* window);
 void wndSetWindowShouldClose(WndWindow* window, int value);
 void wndSetWindowTitle(WndWindow* window, const char* title);
+// Sets the window's property of that name to the numbers (CARDINAL, 32 bits
+// each); no numbers delete it.
+void wndSetWindowNumbers(WndWindow* window, const char* name, const std::vector<long>& numbers);
 void wndGetWindowPos(WndWindow* window, int* x, int* y);
 void wndSetWindowPos(WndWindow* window, int x, int y);
 void wndGetWindowSize(WndWindow* window, int* width, int* height);

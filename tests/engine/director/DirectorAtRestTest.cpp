@@ -10,11 +10,14 @@
 #include "engine/core/Scheduler.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/DelayTime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sequence.h"
+#include "engine/scene/Sprite.h"
 
 #include <GL/gl.h>
 
@@ -242,6 +245,92 @@ TEST_F(DirectorAtRestTest, AMinimisedWindowIsNotVisitedAndShowsTheChangeWhenBack
     pass();
     EXPECT_EQ(counter->visits, visits + 1);
     EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
+}
+
+// A sprite that only blinks is drawn again alone: a change of its opacity
+// draws its own pixels over the last frame without a visit of the scene, and
+// the next whole frame draws it as it then is, even at the opacity the last
+// whole frame wrote down. Where it cannot be drawn alone (it is in no drawn
+// frame, or the window does not show), its change counts as any other.
+TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(white, sizeof white, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    // The window's size, which sprites are culled against.
+    mainView->setFrameSize(64, 64);
+    Sprite* blink = Sprite::createWithTexture(texture);
+    texture->release();
+    blink->setScale(8);
+    blink->setPosition(56, 56);
+    blink->setRecolouredAlone(true);
+    director->getRunningScene()->addChild(blink);
+    pass();
+    window->calls.clear();
+    Renderer* renderer = director->getRendererForView(mainView);
+    const auto blinkPixel = [] {
+        Pixel pixel{};
+        glReadPixels(56, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    };
+    const Pixel lit{255, 255, 255, 255};
+    const Pixel out{0, 0, 0, 255};
+    ASSERT_EQ(blinkPixel(), lit);
+    const int visits = counter->visits;
+
+    blink->setOpacity(0);
+    EXPECT_EQ(director->secondsUntilDue(), 0) << "the blink's step wants a frame";
+    pass();
+    EXPECT_EQ(counter->visits, visits) << "no visit";
+    EXPECT_EQ(swaps(), 1);
+    ASSERT_EQ(renderer->getDrawnBoxes().size(), 1u);
+    EXPECT_TRUE(renderer->getDrawnBoxes()[0].meets(PixelBox{52, 52, 60, 60}));
+    EXPECT_LE(renderer->getDrawnBoxes()[0].area(), 12 * 12) << "only the sprite's pixels";
+    EXPECT_EQ(blinkPixel(), out);
+    EXPECT_EQ(squarePixel(), (Pixel{255, 255, 255, 255}));
+    // The window names where it recolours: the sprite's box alone.
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
+    EXPECT_LE(window->recoloured[0].area(), 12 * 12);
+    pass();
+    EXPECT_EQ(swaps(), 1) << "nothing more to draw";
+
+    // Lit again, as the last whole frame wrote it down, in a pass that
+    // changes something else too: a whole frame, which draws the sprite.
+    // The window names the sprite's box after such a frame too.
+    window->recoloured.clear();
+    blink->setOpacity(255);
+    square->tint(kRed);
+    ChangeMark::mark();
+    pass();
+    EXPECT_EQ(counter->visits, visits + 1);
+    EXPECT_EQ(blinkPixel(), lit);
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
+    EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
+
+    // Off the screen nothing is drawn; back, the window shows the sprite as
+    // it is, and names the sprite's box again once that frame drew it.
+    window->showing = false;
+    blink->setOpacity(0);
+    pass();
+    EXPECT_EQ(counter->visits, visits + 1);
+    window->recoloured.clear();
+    window->showing = true;
+    pass();
+    EXPECT_EQ(blinkPixel(), out);
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
+
+    // Hidden, it is in no drawn frame: its change is drawn by a whole
+    // frame.
+    blink->setVisible(false);
+    pass();
+    const int hidden = counter->visits;
+    blink->setOpacity(255);
+    pass();
+    pass();
+    EXPECT_EQ(counter->visits, hidden + 1);
 }
 
 // What the run loop sleeps for: an undrawn change of a window on the screen

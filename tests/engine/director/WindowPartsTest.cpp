@@ -9,7 +9,9 @@
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -185,6 +187,36 @@ TEST_F(WindowPartsTest, AWindowThatGrewAfterItsBackBufferWasSizedShowsItsFramesW
         [this] { squares[1]->setColor(Color3B(40, 200, 40)); },
         [this] { squares[1]->setPosition(170, 80); },
     });
+    const std::vector<unsigned long> partly = shown();
+    EXPECT_TRUE(partly == shownWhole());
+}
+
+// A sprite that blinks is drawn alone over the last frame, between frames
+// changed in part: the screen still equals the frame drawn whole.
+TEST_F(WindowPartsTest, ABlinkDrawnAloneBetweenFramesInPartShowsTheWholeFrame)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    auto* texture = new engine::Texture2D();
+    ASSERT_TRUE(texture->initWithData(white, sizeof white, engine::Texture2D::PixelFormat::RGBA8888, 1, 1,
+                                      engine::Size(1, 1)));
+    engine::Sprite* blink = engine::Sprite::createWithTexture(texture);
+    texture->release();
+    blink->setScale(8);
+    blink->setPosition(60, 20);
+    blink->setRecolouredAlone(true);
+    background->getParent()->addChild(blink);
+    showFirstFrame();
+    for (const uint8_t opacity : {90, 0, 90, 180}) {
+        SCOPED_TRACE(int(opacity));
+        blink->setOpacity(opacity);
+        director->mainLoop();
+        EXPECT_GT(drawnArea(), 0);
+        EXPECT_LT(drawnArea(), windowArea() / 2) << "the sprite's pixels alone";
+        squares[0]->setPosition(float(4 + opacity / 10), 6);
+        director->mainLoop();
+    }
+    blink->setOpacity(90);
+    director->mainLoop();
     const std::vector<unsigned long> partly = shown();
     EXPECT_TRUE(partly == shownWhole());
 }

@@ -298,39 +298,56 @@ TEST_F(KLineDecorationsTest, TheLastPriceTagNeverShowsEmpty)
     decorations->setColourSwapped(false);
 }
 
-// The pointer blinks after its price changed, then stays lit and still: a
-// resting price leaves nothing that changes from frame to frame.
-TEST_F(KLineDecorationsTest, ThePointerBlinksAfterAPriceChangeThenRestsLit)
+// The blink's opacity on the scheduler's clock: lit at whole periods of
+// 1.6 s, out half a period later, half lit in steps of 0.4 s between.
+TEST_F(KLineDecorationsTest, ThePointersBlinkGoesOutAndComesBackLitOnTheClock)
+{
+    const struct {
+        double time;
+        int opacity;
+    } cases[] = {{0, 180}, {0.39, 180}, {0.4, 90}, {0.79, 90}, {0.8, 0}, {1.19, 0}, {1.2, 90}, {1.6, 180}, {16.0, 180}, {16.8, 0}};
+    for (const auto& at : cases) {
+        SCOPED_TRACE(at.time);
+        EXPECT_EQ(int(KLineDecorations::blinkOpacity(at.time)), at.opacity);
+    }
+}
+
+// The pointer blinks for ever once its price changed; its price taken away
+// (the pane reloads its bars) stops it lit, and the same price coming back
+// does not start it again, a new one does.
+TEST_F(KLineDecorationsTest, ThePointerBlinksForEverOnceItsPriceChanged)
 {
     fill(100);
     ASSERT_NO_FATAL_FAILURE(showAt(6));
     Sprite* pointer = decorations->getLastPricePointer();
-    const auto pulsing = [&] { return pointer->getActionByTag(KLineDecorations::kPointerPulseTag) != nullptr; };
-    EXPECT_FALSE(pulsing()) << "no price yet";
+    EXPECT_FALSE(decorations->isPointerBlinking()) << "no price yet";
 
     decorations->updateLastPrice(150, true);
-    ASSERT_TRUE(pulsing());
-    int darkest = 255;
-    ASSERT_TRUE(framesUntil(
-        [&] {
-            darkest = std::min(darkest, int(pointer->getOpacity()));
-            return !pulsing();
-        },
-        10));
-    EXPECT_LT(darkest, 30) << "it blinked out";
-    EXPECT_EQ(pointer->getOpacity(), KLineDecorations::kPointerLit);
-    EXPECT_EQ(pointer->getNumberOfRunningActions(), 0);
-
-    // The same price again: nothing moves.
+    ASSERT_TRUE(decorations->isPointerBlinking());
+    int outs = 0;
+    int lits = 0;
+    bool out = false;
+    for (int frame = 0; frame < 600; ++frame) {
+        scheduler()->update(1.0f / 60);
+        const int opacity = pointer->getOpacity();
+        if (!out && opacity < 30)
+            ++outs;
+        else if (out && opacity > 150)
+            ++lits;
+        out = opacity < 30 || (out && opacity <= 150);
+    }
+    EXPECT_GE(outs, 5) << "ten seconds of blinking";
+    EXPECT_GE(lits, 5);
     decorations->updateLastPrice(150, true);
-    EXPECT_FALSE(pulsing());
-    // Nor when the same price comes back after it was taken away (the pane
-    // reloads its bars); a new price blinks.
+    EXPECT_TRUE(decorations->isPointerBlinking());
+
     decorations->hideLastPrice();
+    EXPECT_FALSE(decorations->isPointerBlinking());
+    EXPECT_EQ(pointer->getOpacity(), KLineDecorations::kPointerLit);
     decorations->updateLastPrice(150, true);
-    EXPECT_FALSE(pulsing());
+    EXPECT_FALSE(decorations->isPointerBlinking());
     decorations->updateLastPrice(150.5f, true);
-    EXPECT_TRUE(pulsing());
+    EXPECT_TRUE(decorations->isPointerBlinking());
 }
 
 TEST_F(KLineDecorationsTest, BuyAndSellPreviewsLieOnEitherSideOfTheirPrice)

@@ -73,24 +73,22 @@ protected:
     }
     // The pointer away from the panes: their cross-hair is no line.
     void restPointer(Window window) { moveTo(window, kScreenWidth / 2 - 150, 10); }
-    // The line gone from the place for a whole second, once the other
-    // symbol's bars had time to come (the flash over a pane that a tab
-    // brings forward is light for a moment): 30 s at most.
-    bool lineStaysAway(Window window)
+    // The line gone from the place (or back in it) for a whole second, once
+    // the other symbol's bars had time to come: 30 s at most. A tab brings
+    // its pane forward under a light flash, which hides the line for a
+    // moment or shows light columns of its own, so one look tells nothing.
+    bool lineHolds(Window window, bool shown)
     {
         restPointer(window);
-        int away = 0;
-        for (int round = 0; round < 300 && away < 10; ++round) {
+        int held = 0;
+        for (int round = 0; round < 300 && held < 10; ++round) {
             usleep(100000);
-            away = lineShown(window) ? 0 : away + 1;
+            held = lineShown(window) == shown ? held + 1 : 0;
         }
-        return away >= 10;
+        return held >= 10;
     }
-    bool lineComesBack(Window window)
-    {
-        restPointer(window);
-        return waitFor([&] { return lineShown(window); });
-    }
+    bool lineStaysAway(Window window) { return lineHolds(window, false); }
+    bool lineComesBack(Window window) { return lineHolds(window, true); }
 
     // In a symbol list that a click or keys opened: the code typed into its
     // search field, then its first row.

@@ -159,6 +159,8 @@ bool NewsPopPanel::init()
         return false;
     label->setAnchorPoint(Vec2(0.5f, 0.5f));
     label->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
+    // The scene's dark on the button's green: light text hardly showed there.
+    label->setColor(colours[4]);
     button->addChild(label, 10, kButtonLabelTag);
     m_listeners.add(WorldScene::kRemoveUserNewsEvent, [this](EventCustom*) { onNewsRemoved(); });
     showNews(item);

@@ -370,8 +370,14 @@ CalendarDataItem CalendarNet::dataItemFrom(const rapidjson::Value& element, int 
     item.area = item.areaFilter = jsonText(element, "country");
     // The service names the area in English (the filter and the flags key
     // by it); the title shows it in the language of the rest of the title.
-    item.title = CountryFlagTable::getInstance()->areaName(item.area) + jsonText(element, "time_period") +
-                 jsonText(element, "indicator_name");
+    // Chinese runs the three together; other languages read words apart.
+    const std::string gap = LanguageDataBase::getCurLanguage() == LanguageDataBase::kChinese ? "" : " ";
+    item.title = CountryFlagTable::getInstance()->areaName(item.area);
+    for (const char* part : {"time_period", "indicator_name"}) {
+        const std::string text = jsonText(element, part);
+        if (!text.empty())
+            item.title += (item.title.empty() ? "" : gap) + text;
+    }
     if (!item.unit.empty() && item.unit != "%")
         item.title += "(" + item.unit + ")";
     item.pubTimeText = jsonText(element, "pub_time");

@@ -86,8 +86,9 @@ TEST(CalendarNetRecords, AReleaseTakesItsTitleTimeAndValuesFromItsElement)
             "indicator_name": "Nonfarm Payrolls", "unit": "K", "star": 3, "affect": 1, "previous": "212",
             "consensus": null, "actual": "256", "pub_time": "2025-01-10 21:30:00", "pub_time_unix": 1736515800,
             "time_show": ""})");
+    LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
     const CalendarDataItem item = CalendarNet::dataItemFrom(element, 4);
-    EXPECT_EQ(item.title, "United StatesDecNonfarm Payrolls(K)");
+    EXPECT_EQ(item.title, "United States Dec Nonfarm Payrolls(K)");
     EXPECT_EQ(item.timeText, " 21:30:00");
     EXPECT_EQ(item.indicatorId, 7);
     EXPECT_EQ(item.position, 4);
@@ -105,9 +106,9 @@ TEST(CalendarNetRecords, AReleaseTakesItsTitleTimeAndValuesFromItsElement)
         const char* timeShow;
         const char* title;
         const char* time;
-    } units[] = {{"%", "", "ChinaDecCPI", " 09:30:00"},
-                 {"", "All day", "ChinaDecCPI", "All day"},
-                 {"bn", "", "ChinaDecCPI(bn)", " 09:30:00"}};
+    } units[] = {{"%", "", "China Dec CPI", " 09:30:00"},
+                 {"", "All day", "China Dec CPI", "All day"},
+                 {"bn", "", "China Dec CPI(bn)", " 09:30:00"}};
     for (const auto& entry : units) {
         const rapidjson::Document other =
             parse(std::string(R"({"country": "China", "time_period": "Dec", "indicator_name": "CPI", "unit": ")") +
@@ -471,7 +472,7 @@ TEST_F(CalendarNetTest, ADayReadsInTheInterfaceLanguage)
     } cases[] = {
         {LanguageDataBase::kChinese, "Accept-Language: zh-CN", "美国12月非农就业人口",
          "日本央行行长就物价与就业前景发表讲话(1)", "待定", "银行假日"},
-        {LanguageDataBase::kEnglish, "Accept-Language: en", "United StatesDecNonfarm Payrolls",
+        {LanguageDataBase::kEnglish, "Accept-Language: en", "United States Dec Nonfarm Payrolls",
          "Japan central bank governor speaks on the outlook for prices and jobs (1)", "Tentative", "Bank Holiday"},
     };
     for (const auto& entry : cases) {

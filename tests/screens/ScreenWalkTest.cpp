@@ -34,8 +34,14 @@ std::vector<ColourException> designedPairs()
     const std::vector<uint32_t> riseAndFall{0xF04438, 0x26BA6E};
     const std::vector<uint32_t> texts{0xF04438, 0x26BA6E, 0xC8CEDE, 0x8C96B4};
     const std::vector<uint32_t> panels{0x161A26, 0x24293A, 0x1C1F2E, 0x30374E, 0x1E2232};
+    // The news flash shows a release's effect of three stars or more in the
+    // ordinary text on a badge filled with the rise, fall or neutral colour.
+    const char* const badge = "a news flash release's effect on its filled badge: ordinary text on the fill";
     return {colourPair("the last-price tag of a fall: white on the fall colour", 0xFFFFFF, 0x26BA6E),
-            flashOf("a quote's flash: its texts over the flash fading into the panel", texts, riseAndFall, panels)};
+            flashOf("a quote's flash: its texts over the flash fading into the panel", texts, riseAndFall, panels),
+            colourPair(badge, 0xC8CEDE, 0xF04438),
+            colourPair(badge, 0xC8CEDE, 0x26BA6E),
+            colourPair(badge, 0xC8CEDE, 0xFF8712)};
 }
 
 std::string fileText(const fs::path& path)

@@ -471,10 +471,7 @@ std::string NewsScrollView::showEffect(const std::string& effect, Label* label, 
         bubble->drawSolidRect(Vec2::ZERO, corner, fill);
     else
         bubble->drawRect(Vec2::ZERO, corner, fill);
-    // On a rise, fall or neutral fill the words take the scene's dark: the
-    // light text hardly showed there.
-    const bool darkWords = level >= 3 && index >= 0;
-    label->setColor(darkWords ? SkinDataBase::getCurColor(4) : level >= 3 ? SkinDataBase::getCurColor(5) : colour);
+    label->setColor(level >= 3 ? SkinDataBase::getCurColor(5) : colour);
     return text;
 }
 

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <ostream>
 #include <regex>
-#include <tuple>
 
 struct JourneyLanguage {
     const char* name;
@@ -61,18 +60,10 @@ protected:
     {
         const KeyCode control = XKeysymToKeycode(display, XK_Control_L);
         const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
-        for (const auto& [type, code, state] :
-             {std::tuple<int, KeyCode, unsigned>{KeyPress, control, 0}, {KeyPress, key, ControlMask},
-              {KeyRelease, key, ControlMask}, {KeyRelease, control, ControlMask}}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.keycode = code;
-            event.xkey.state = state;
-            event.xkey.same_screen = True;
-            XSendEvent(display, window, False, NoEventMask, &event);
-        }
+        sendKey(window, KeyPress, control, 0);
+        sendKey(window, KeyPress, key, ControlMask);
+        sendKey(window, KeyRelease, key, ControlMask);
+        sendKey(window, KeyRelease, control, ControlMask);
         XSync(display, False);
     }
     // Key presses of a text of digits, lower-case letters and points.

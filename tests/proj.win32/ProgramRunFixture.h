@@ -605,16 +605,22 @@ protected:
     }
     void pressKey(Window window, const std::string& name)
     {
-        for (int type : {KeyPress, KeyRelease}) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.keycode = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
-            event.xkey.same_screen = True;
-            XSendEvent(display, window, False, NoEventMask, &event);
-        }
+        const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(name.c_str()));
+        sendKey(window, KeyPress, key, 0);
+        sendKey(window, KeyRelease, key, 0);
         XSync(display, False);
+    }
+    // One key event with the modifiers held; the caller syncs.
+    void sendKey(Window window, int type, KeyCode code, unsigned state)
+    {
+        XEvent event{};
+        event.xkey.type = type;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.keycode = code;
+        event.xkey.state = state;
+        event.xkey.same_screen = True;
+        XSendEvent(display, window, False, NoEventMask, &event);
     }
 
     // Waits up to 30 seconds for the line in the log after its first

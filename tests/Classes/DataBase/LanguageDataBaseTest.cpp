@@ -1,5 +1,6 @@
 #include "Classes/DataBase/LanguageDataBase.h"
 
+#include "Classes/DataBase/EffectText.h"
 #include "Classes/DataBase/LangData.h"
 #include "DataBaseTestSupport.h"
 #include "support/LanguageRecords.h"
@@ -129,6 +130,21 @@ TEST(LanguageDataBase, VersionTextIsTheTitleFromItsFirstBlank)
 bool swapSettingOn()
 {
     return true;
+}
+
+// A release pushed before a switch of language keeps its first words; they
+// still name its effect, so the news flash shows it in the shown language.
+TEST(LanguageDataBase, AnEffectIsNamedInEitherLanguage)
+{
+    ASSERT_TRUE(loadRows(kSample));
+    const std::pair<const char*, int> cases[] = {{"Bullish", 0}, {"利多", 0}, {"Bearish", 1}, {"利空", 1},
+                                                 {"Neutral", 2}, {"影响较小", 2}, {"--", 2}, {"Pending", 2},
+                                                 {"bearish", -1}, {"", -1}, {"利空 ", -1}};
+    for (int language : {LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+        LanguageDataBase::setCurLanguage(language);
+        for (const auto& [text, index] : cases)
+            EXPECT_EQ(getEffectText(text), index) << text << " in language " << language;
+    }
 }
 
 TEST(LanguageDataBase, MarketImpactTexts)

@@ -1132,6 +1132,35 @@ void Label::updateColor()
         for (int i = 0; i < count; ++i)
             quads[i].tl.colors = quads[i].bl.colors = quads[i].tr.colors = quads[i].br.colors = color;
     }
+    for (QuadCommand* command : drawnPageCommands())
+        ChangeMark::markRecoloured(command);
+}
+
+std::vector<QuadCommand*> Label::drawnPageCommands()
+{
+    std::vector<QuadCommand*> commands;
+    if (!drawsColourInVertices() || m_pageCommands.size() != m_batchNodes.size())
+        return commands;
+    // The pages drawLettersInBatch queues.
+    for (size_t page = 0; page < m_batchNodes.size(); ++page) {
+        TextureAtlas* atlas = m_batchNodes[page]->getTextureAtlas();
+        if (atlas->getTotalQuads() != 0 && atlas->getTexture())
+            commands.push_back(&m_pageCommands[page]);
+    }
+    return commands;
+}
+
+bool Label::drawsRecolouredAlone() const
+{
+    if (!drawsColourInVertices() || m_pageCommands.size() != m_batchNodes.size() || m_pageCommands.empty())
+        return false;
+    if (!isCascadeOpacityEnabled())
+        return true;
+    for (size_t i = 0; i < getChildrenCount(); ++i) {
+        if (!getChildren().at(i)->drawsRecolouredAlone())
+            return false;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- atlas events

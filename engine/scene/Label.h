@@ -179,6 +179,9 @@ public:
     bool isOpacityModifyRGB() const override { return m_isOpacityModifyRGB; }
     void setCameraMask(unsigned short mask, bool applyChildren = true) override;
     void updateColor() override;
+    // Plain TrueType text its last visit drew, and children that take its
+    // opacity drawing so too: a fade recolours its letters' quads in place.
+    bool drawsRecolouredAlone() const override;
 
 protected:
     Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);
@@ -230,6 +233,10 @@ private:
     bool drawsColourInVertices() const;
     // The colour of every letter's vertices.
     Color4B letterColor() const;
+    // The pages the last visit queued a command for, when the letters
+    // carry their colour in their vertices: the commands a recolouring
+    // changes.
+    std::vector<QuadCommand*> drawnPageCommands();
     // Brings the quads to letterColor when the text colour, an effect or the
     // letter sprites changed it since they were coloured.
     void refreshLetterColor();

@@ -5,11 +5,15 @@
 
 #include "engine/core/ChangeMark.h"
 #include "engine/core/Color4F.h"
+#include "engine/core/FileUtils.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramStateCache.h"
 #include "engine/renderer/Renderer.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/scene/FontAtlasCache.h"
+#include "engine/scene/FontTestSupport.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
@@ -29,6 +33,20 @@ using engine::PixelBox;
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
+constexpr const char* kFont = "mem/windowparts.ttf";
+
+// Counts the passes in which the scene was visited.
+class VisitCounter : public engine::Node {
+public:
+    static VisitCounter* create()
+    {
+        auto* counter = new VisitCounter();
+        counter->autorelease();
+        return counter;
+    }
+    void draw(engine::Renderer*, const engine::Mat4&, uint32_t) override { ++visits; }
+    int visits = 0;
+};
 
 // A grey window with squares placed off its middle lines, so that a box
 // copied to a mirrored place shows.
@@ -49,7 +67,11 @@ protected:
             scene->addChild(square);
             squares.push_back(square);
         }
+        visits = VisitCounter::create();
+        scene->addChild(visits);
         director->pushScene(scene);
+        registerFont(kFont, blockSpec());
+        engine::FileUtils::addVirtualFile(kFont);
         // The server reads back only a window that shows on the screen.
         ASSERT_TRUE(pumpUntil([this] {
             XWindowAttributes attributes;
@@ -60,6 +82,8 @@ protected:
 
     void TearDown() override
     {
+        engine::FontAtlasCache::purgeCachedData();
+        engine::FontFreeType::shutdownFreeType();
         engine::GLProgramStateCache::destroyInstance();
         engine::GLProgramCache::destroyInstance();
         NativeViewTest::TearDown();
@@ -86,6 +110,38 @@ protected:
             EXPECT_GT(drawnArea(), 0);
             EXPECT_LT(drawnArea(), windowArea() / 2) << "drawn and shown in part";
         }
+    }
+
+    // A white picture of the size, in a sprite recoloured alone.
+    static engine::Sprite* recolouredSprite(int width, int height)
+    {
+        const std::vector<unsigned char> white(size_t(width * height * 4), 255);
+        auto* texture = new engine::Texture2D();
+        EXPECT_TRUE(texture->initWithData(white.data(), white.size(), engine::Texture2D::PixelFormat::RGBA8888,
+                                          width, height, engine::Size(float(width), float(height))));
+        engine::Sprite* sprite = engine::Sprite::createWithTexture(texture);
+        texture->release();
+        sprite->setRecolouredAlone(true);
+        return sprite;
+    }
+
+    // The node's opacity stepped, each step drawn alone over the last frame
+    // (no visit, a few pixels), with frames changed in part between them.
+    void fadeBetweenFramesInPart(engine::Node* node)
+    {
+        for (const uint8_t opacity : {90, 0, 90, 180}) {
+            SCOPED_TRACE(int(opacity));
+            const int visited = visits->visits;
+            node->setOpacity(opacity);
+            director->mainLoop();
+            EXPECT_EQ(visits->visits, visited) << "drawn without a visit";
+            EXPECT_GT(drawnArea(), 0);
+            EXPECT_LT(drawnArea(), windowArea() / 2) << "the node's pixels alone";
+            squares[0]->setPosition(float(4 + opacity / 10), 6);
+            director->mainLoop();
+        }
+        node->setOpacity(90);
+        director->mainLoop();
     }
 
     long long windowArea() const
@@ -142,6 +198,7 @@ protected:
     engine::GLViewImpl* view = nullptr;
     LayerColor* background = nullptr;
     std::vector<LayerColor*> squares;
+    VisitCounter* visits = nullptr;
 };
 
 TEST_F(WindowPartsTest, AfterFramesChangedInPartTheScreenShowsTheWholeFrame)
@@ -195,30 +252,44 @@ TEST_F(WindowPartsTest, AWindowThatGrewAfterItsBackBufferWasSizedShowsItsFramesW
 // changed in part: the screen still equals the frame drawn whole.
 TEST_F(WindowPartsTest, ABlinkDrawnAloneBetweenFramesInPartShowsTheWholeFrame)
 {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    auto* texture = new engine::Texture2D();
-    ASSERT_TRUE(texture->initWithData(white, sizeof white, engine::Texture2D::PixelFormat::RGBA8888, 1, 1,
-                                      engine::Size(1, 1)));
-    engine::Sprite* blink = engine::Sprite::createWithTexture(texture);
-    texture->release();
+    engine::Sprite* blink = recolouredSprite(1, 1);
     blink->setScale(8);
     blink->setPosition(60, 20);
-    blink->setRecolouredAlone(true);
     background->getParent()->addChild(blink);
     showFirstFrame();
-    for (const uint8_t opacity : {90, 0, 90, 180}) {
-        SCOPED_TRACE(int(opacity));
-        blink->setOpacity(opacity);
-        director->mainLoop();
-        EXPECT_GT(drawnArea(), 0);
-        EXPECT_LT(drawnArea(), windowArea() / 2) << "the sprite's pixels alone";
-        squares[0]->setPosition(float(4 + opacity / 10), 6);
-        director->mainLoop();
-    }
-    blink->setOpacity(90);
-    director->mainLoop();
+    fadeBetweenFramesInPart(blink);
     const std::vector<unsigned long> partly = shown();
     EXPECT_TRUE(partly == shownWhole());
+}
+
+// A framed notice (a frame whose text takes its opacity; the text wider
+// than the frame) fades alone over the last frame, between frames changed
+// in part: the screen still equals the frame drawn whole, its letters
+// faded with the frame inside it and beyond it.
+TEST_F(WindowPartsTest, ANoticeFadingAloneBetweenFramesInPartShowsTheWholeFrame)
+{
+    engine::Sprite* notice = recolouredSprite(40, 16);
+    notice->setColor(Color3B(30, 30, 120));
+    notice->setPosition(56, 24);
+    notice->setCascadeOpacityEnabled(true);
+    engine::Label* text = engine::Label::createWithTTF("ABCDEFG", kFont, 8);
+    ASSERT_NE(text, nullptr);
+    text->setTextColor(Color4B(255, 255, 0, 255));
+    text->setPosition(20, 8);
+    notice->addChild(text);
+    background->getParent()->addChild(notice);
+    showFirstFrame();
+    ASSERT_TRUE(notice->drawsRecolouredAlone());
+    fadeBetweenFramesInPart(notice);
+    const std::vector<unsigned long> partly = shown();
+    EXPECT_TRUE(partly == shownWhole());
+    // At 90 of 255: the text's red inside the frame and beyond it.
+    for (const int x : {52, 30}) {
+        SCOPED_TRACE(x);
+        const unsigned long red = (partly[size_t((kHeight - 24) * kWidth + x)] >> 16) & 0xff;
+        EXPECT_GT(red, 60u);
+        EXPECT_LT(red, 160u);
+    }
 }
 
 // Another window over part of this one, then gone: the screen lost that

@@ -39,6 +39,20 @@ public:
         Recolouring& operator=(const Recolouring&) = delete;
     };
 
+    // While one lives, changes are not counted: work off the scene (a label
+    // laying out its letters through a sprite of its own, in no scene) whose
+    // caller tells itself what it changed on the screen.
+    class Aside {
+    public:
+        Aside() : m_count(s_count) {}
+        ~Aside() { s_count = m_count; }
+        Aside(const Aside&) = delete;
+        Aside& operator=(const Aside&) = delete;
+
+    private:
+        uint64_t m_count;
+    };
+
 private:
     static uint64_t s_count;
     static int s_recolouring;

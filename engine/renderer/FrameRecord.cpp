@@ -49,11 +49,14 @@ bool FrameRecord::sameAs(const FrameRecord& other) const
     return m_comparable && other.m_comparable && !m_spoiled && !other.m_spoiled && m_bytes == other.m_bytes;
 }
 
-void FrameRecord::spoilPiece(size_t index)
+void FrameRecord::spoilPiece(size_t index, const PixelBox& alsoReached)
 {
     if (index >= m_pieces.size())
         return;
-    m_pieces[index].spoiled = true;
+    Piece& piece = m_pieces[index];
+    piece.spoiled = true;
+    if (piece.areaKnown)
+        piece.area = piece.area.unitedWith(alsoReached);
     m_spoiled = true;
 }
 

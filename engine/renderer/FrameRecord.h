@@ -78,9 +78,10 @@ public:
     void endPart();
 
     void markIncomparable() { m_comparable = false; }
-    // The piece was drawn again with other bytes than it holds: it matches
-    // no piece of another record any more, nor the record another.
-    void spoilPiece(size_t index);
+    // The piece was drawn again with other bytes than it holds, reaching
+    // these pixels as well as its own: it matches no piece of another record
+    // any more, nor the record another, and its area covers both.
+    void spoilPiece(size_t index, const PixelBox& alsoReached = PixelBox());
     bool isComparable() const { return m_comparable; }
     // Only two comparable records holding the same bytes are the same.
     bool sameAs(const FrameRecord& other) const;

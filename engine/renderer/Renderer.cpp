@@ -216,6 +216,18 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
     std::vector<size_t> pieces;
     if (!boxesOf(commands, boxes, pieces))
         return Recoloured::REFUSED;
+    // A command whose vertices changed in place (a label's new digits) may
+    // now reach pixels it did not: those are drawn too.
+    std::vector<PixelBox> reached;
+    for (size_t index : pieces) {
+        PixelBox now;
+        if (!areaNow(m_lastSources[index], now))
+            return Recoloured::REFUSED;
+        reached.push_back(now);
+        const PixelBox box = now.clippedTo(window);
+        if (!box.empty())
+            boxes.push_back(box);
+    }
     if (boxes.empty())
         return Recoloured::NOTHING_TO_DRAW;
     if (!m_kept.bind(window.x1, window.y1))
@@ -235,8 +247,8 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
         submitHeld(&box);
     m_held.swap(m_lastHeld);
     m_frameRecord.swap(m_lastDrawn);
-    for (size_t index : pieces)
-        m_lastDrawn.spoilPiece(index);
+    for (size_t at = 0; at < pieces.size(); ++at)
+        m_lastDrawn.spoilPiece(pieces[at], reached[at]);
     m_drawnBoxes = boxes;
     m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return Recoloured::DRAWN;
@@ -264,6 +276,33 @@ bool Renderer::boxesOf(const std::vector<const void*>& commands, std::vector<Pix
             return false;
     }
     return true;
+}
+
+bool Renderer::areaNow(const void* command, PixelBox& area) const
+{
+    for (const HeldPiece& pass : m_lastHeld) {
+        for (const RenderQueue& queue : pass.queues) {
+            for (const auto& list : drawLists()) {
+                const std::vector<RenderCommand*>& listed = queue.getSubQueue(list.first);
+                const auto found = std::find(listed.begin(), listed.end(), command);
+                if (found == listed.end())
+                    continue;
+                // Written down as the last frame did, but for the clip in
+                // force there: the area can only be wider.
+                FrameRecord record;
+                record.setProjection(pass.projections[0]);
+                record.pushViewport(m_frameViewport);
+                record.beginPiece();
+                const bool described = (*found)->describe(record);
+                record.endPiece();
+                if (!described || !record.pieces()[0].areaKnown)
+                    return false;
+                area = record.pieces()[0].area;
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::vector<PixelBox> Renderer::recolouredBoxes(const std::vector<const void*>& commands) const

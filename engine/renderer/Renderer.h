@@ -102,9 +102,10 @@ public:
     // shown again, or read back): the next frame is drawn whatever it holds.
     void forgetLastFrame();
     // Draws again, over the last drawn frame, the pixels of these commands of
-    // it (ChangeMark's recoloured commands: their colours alone changed since)
-    // with whatever else of that frame meets them: the scene is neither
-    // visited nor written down. The pieces of those commands then never
+    // it (ChangeMark's recoloured commands: their colours, or the vertices
+    // they point at, alone changed since), where they drew and where they
+    // now reach, with whatever else of that frame meets them: the scene is
+    // neither visited nor written down. The pieces of those commands then never
     // match the next frame's, which draws them again. REFUSED when the kept
     // picture does not hold the last drawn frame or a command is not in it
     // or of unknown pixels: the window needs a whole frame.
@@ -202,6 +203,10 @@ private:
     // pieces; false when a command drew no piece or one of unknown pixels.
     bool boxesOf(const std::vector<const void*>& commands, std::vector<PixelBox>& boxes,
                  std::vector<size_t>& pieces) const;
+    // The pixels the last frame's command would reach as it now stands
+    // (its vertices may have changed in place since); false when it is in no
+    // pass of that frame or tells nothing of its pixels.
+    bool areaNow(const void* command, PixelBox& area) const;
     // What the frame held and wrote down stays as the last drawn frame's.
     void keepHeld();
     // Draws the held frame into the kept picture (only the boxes that

@@ -476,7 +476,31 @@ void Label::setString(const std::string& text)
     if (StringUtils::UTF8ToUTF16(m_utf8Text, utf16))
         m_utf16Text = utf16;
     m_contentDirty = true;
-    ChangeMark::mark();
+    if (!isRecolouredAlone() || !drawTextAlone())
+        ChangeMark::mark();
+}
+
+bool Label::drawTextAlone()
+{
+    const std::vector<QuadCommand*> drawn = drawnPageCommands();
+    if (drawn.empty() || m_underlineNode != nullptr || m_systemFontDirty)
+        return false;
+    // As the last layout left it: the label's own would lay the text out.
+    const Size size = Node::getContentSize();
+    {
+        // The letters are laid out through a sprite in no scene.
+        ChangeMark::Aside aside;
+        updateContent();
+    }
+    // A new size, a new page or a layout left for later is a change of the
+    // scene, drawn by a whole frame.
+    if (isContentDirty() || !getContentSize().equals(size) || drawnPageCommands() != drawn)
+        return false;
+    ChangeMark::Recolouring recolouring;
+    refreshLetterColor();
+    for (QuadCommand* command : initPageCommands())
+        ChangeMark::markRecoloured(command);
+    return true;
 }
 
 void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment)
@@ -1343,19 +1367,31 @@ bool Label::drawsColourInVertices() const
 
 void Label::drawLettersInBatch(Renderer* renderer, const Mat4& transform, uint32_t flags, GLView* view)
 {
+    m_pagesTransform = transform;
+    m_pagesFlags = flags;
+    m_pagesView = view;
+    for (QuadCommand* command : initPageCommands())
+        renderer->addCommand(command);
+}
+
+std::vector<QuadCommand*> Label::initPageCommands()
+{
+    std::vector<QuadCommand*> commands;
     GLProgramState* state =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_A8_COLOR_NO_MVP);
     if (!state)
-        return;
+        return commands;
     m_pageCommands.resize(m_batchNodes.size());
     for (size_t page = 0; page < m_batchNodes.size(); ++page) {
         TextureAtlas* atlas = m_batchNodes[page]->getTextureAtlas();
         if (atlas->getTotalQuads() == 0 || !atlas->getTexture())
             continue;
         m_pageCommands[page].initWithTexture(m_globalZOrder, atlas->getTexture(), state, m_blendFunc,
-                                             atlas->getQuads(), atlas->getTotalQuads(), transform, flags, view);
-        renderer->addCommand(&m_pageCommands[page]);
+                                             atlas->getQuads(), atlas->getTotalQuads(), m_pagesTransform,
+                                             m_pagesFlags, m_pagesView);
+        commands.push_back(&m_pageCommands[page]);
     }
+    return commands;
 }
 
 void Label::drawAllQuads()

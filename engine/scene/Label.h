@@ -237,6 +237,15 @@ private:
     // carry their colour in their vertices: the commands a recolouring
     // changes.
     std::vector<QuadCommand*> drawnPageCommands();
+    // The page commands made again for the letters as they now are, with
+    // the model-view of the last visit; those of the pages with letters.
+    std::vector<QuadCommand*> initPageCommands();
+    // A new text of a label recoloured alone, laid out at once: when its
+    // letters stay on the pages the last visit drew, at the same size, the
+    // page commands change in place and the window draws them again over
+    // its last frame (a clock's digits), with no visit of the scene. False
+    // when the change needs a whole frame.
+    bool drawTextAlone();
     // Brings the quads to letterColor when the text colour, an effect or the
     // letter sprites changed it since they were coloured.
     void refreshLetterColor();
@@ -270,6 +279,10 @@ private:
     QuadCommand m_quadCommand;
     // One per atlas page while the letters are drawn through the batch.
     std::vector<QuadCommand> m_pageCommands;
+    // What the last visit drew the page commands with.
+    Mat4 m_pagesTransform;
+    uint32_t m_pagesFlags = 0;
+    GLView* m_pagesView = nullptr;
     CustomCommand m_customCommand;
     Mat4 m_shadowTransform;
     int m_uniformEffectColor = -1;

@@ -281,7 +281,9 @@ public:
     // marker): its changes of opacity draw again only its own pixels over
     // the window's last frame, with no visit of the scene, as long as it and
     // the children its opacity cascades to draw so (drawsRecolouredAlone).
+    // A label so marked draws a new text of the same size alone too.
     void setRecolouredAlone(bool alone) { m_recolouredAlone = alone; }
+    bool isRecolouredAlone() const { return m_recolouredAlone; }
     // Whether a change of its displayed colours changes nothing but the
     // colours of its own render commands, kept by ChangeMark: not for a
     // node in general.

@@ -35,6 +35,19 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 constexpr const char* kFont = "mem/windowparts.ttf";
 
+// Letters are blocks filling the em; each digit a bar as wide as the others
+// but of its own height (a tenth of the em for each unit, 0 the lowest),
+// so that a text of other digits keeps its size and draws other pixels.
+TinyFontSpec barsSpec()
+{
+    TinyFontSpec spec = blockSpec();
+    for (TinyGlyph& glyph : spec.glyphs) {
+        if (glyph.code >= u'0' && glyph.code <= u'9')
+            glyph = {glyph.code, 0, 0, 800, 100 * int(glyph.code - u'0' + 1), 1000};
+    }
+    return spec;
+}
+
 // Counts the passes in which the scene was visited.
 class VisitCounter : public engine::Node {
 public:
@@ -70,7 +83,7 @@ protected:
         visits = VisitCounter::create();
         scene->addChild(visits);
         director->pushScene(scene);
-        registerFont(kFont, blockSpec());
+        registerFont(kFont, barsSpec());
         engine::FileUtils::addVirtualFile(kFont);
         // The server reads back only a window that shows on the screen.
         ASSERT_TRUE(pumpUntil([this] {
@@ -125,23 +138,29 @@ protected:
         return sprite;
     }
 
-    // The node's opacity stepped, each step drawn alone over the last frame
-    // (no visit, a few pixels), with frames changed in part between them.
-    void fadeBetweenFramesInPart(engine::Node* node)
+    // Each step drawn alone over the last frame (no visit, a few pixels),
+    // after a frame changed in part; the last step ends it.
+    void stepAloneBetweenFramesInPart(const std::vector<std::function<void()>>& steps)
     {
-        for (const uint8_t opacity : {90, 0, 90, 180}) {
-            SCOPED_TRACE(int(opacity));
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            squares[0]->setPosition(float(4 + i), 6);
+            director->mainLoop();
             const int visited = visits->visits;
-            node->setOpacity(opacity);
+            steps[i]();
             director->mainLoop();
             EXPECT_EQ(visits->visits, visited) << "drawn without a visit";
             EXPECT_GT(drawnArea(), 0);
             EXPECT_LT(drawnArea(), windowArea() / 2) << "the node's pixels alone";
-            squares[0]->setPosition(float(4 + opacity / 10), 6);
-            director->mainLoop();
         }
-        node->setOpacity(90);
-        director->mainLoop();
+    }
+    // The node's opacity stepped so.
+    void fadeBetweenFramesInPart(engine::Node* node)
+    {
+        std::vector<std::function<void()>> steps;
+        for (const uint8_t opacity : {90, 0, 90, 180, 90})
+            steps.push_back([node, opacity] { node->setOpacity(opacity); });
+        stepAloneBetweenFramesInPart(steps);
     }
 
     long long windowArea() const
@@ -290,6 +309,36 @@ TEST_F(WindowPartsTest, ANoticeFadingAloneBetweenFramesInPartShowsTheWholeFrame)
         EXPECT_GT(red, 60u);
         EXPECT_LT(red, 160u);
     }
+}
+
+// A clock whose digits change keeps its size: each new text is drawn alone
+// over the last frame where its letters were and where they now reach (a
+// taller digit reaches higher), between frames changed in part, and the
+// screen still equals the frame drawn whole. A text of another size is a
+// change of the scene, drawn by a whole frame.
+TEST_F(WindowPartsTest, AClockTickingAloneBetweenFramesInPartShowsTheWholeFrame)
+{
+    engine::Label* clock = engine::Label::createWithTTF("111111", kFont, 10);
+    ASSERT_NE(clock, nullptr);
+    clock->setTextColor(Color4B(255, 255, 0, 255));
+    clock->setPosition(44, 30);
+    clock->setRecolouredAlone(true);
+    background->getParent()->addChild(clock);
+    showFirstFrame();
+    std::vector<std::function<void()>> ticks;
+    // The last, taller than the one before, reaches pixels it did not.
+    for (const char* text : {"999999", "111112", "505050", "111113", "999999"})
+        ticks.push_back([clock, text] { clock->setString(text); });
+    stepAloneBetweenFramesInPart(ticks);
+    const std::vector<unsigned long> partly = shown();
+    EXPECT_TRUE(partly == shownWhole());
+
+    const int visited = visits->visits;
+    clock->setString("1111");
+    director->mainLoop();
+    EXPECT_EQ(visits->visits, visited + 1) << "a new size is drawn by a whole frame";
+    const std::vector<unsigned long> shorter = shown();
+    EXPECT_TRUE(shorter == shownWhole());
 }
 
 // Another window over part of this one, then gone: the screen lost that

@@ -330,13 +330,18 @@ TEST_F(WindowPartsTest, AClockTickingAloneBetweenFramesInPartShowsTheWholeFrame)
     for (const char* text : {"999999", "111112", "505050", "111113", "999999"})
         ticks.push_back([clock, text] { clock->setString(text); });
     stepAloneBetweenFramesInPart(ticks);
+    // Right after, lower again: the taller digits' pixels go too.
+    const int visited = visits->visits;
+    clock->setString("111114");
+    director->mainLoop();
+    EXPECT_EQ(visits->visits, visited);
     const std::vector<unsigned long> partly = shown();
     EXPECT_TRUE(partly == shownWhole());
 
-    const int visited = visits->visits;
+    const int whole = visits->visits;
     clock->setString("1111");
     director->mainLoop();
-    EXPECT_EQ(visits->visits, visited + 1) << "a new size is drawn by a whole frame";
+    EXPECT_EQ(visits->visits, whole + 1) << "a new size is drawn by a whole frame";
     const std::vector<unsigned long> shorter = shown();
     EXPECT_TRUE(shorter == shownWhole());
 }

@@ -160,8 +160,9 @@ void BottomPanel::initContent()
         m_clock = Label::createWithTTF("", Quorvan::MainFontFile, kLabelSize * scale);
         if (m_clock != nullptr) {
             m_clock->setAnchorPoint(Vec2(0, 0.5f));
-            // Its second's digits draw only its own box again.
-            m_clock->setRecolouredAlone(true);
+            // Its second's digits draw only its own box again; the box
+            // is no blink's.
+            m_clock->setRecolouredAlone(true, false);
             m_clock->setPosition(m_flag->getContentSize().width + kFlagX * scale, middle);
             m_zoneButton->addChild(m_clock, 10);
         }

@@ -6,7 +6,19 @@ namespace engine {
 
 uint64_t ChangeMark::s_count = 0;
 int ChangeMark::s_recolouring = 0;
+int ChangeMark::s_passing = 0;
 std::vector<const void*> ChangeMark::s_recoloured;
+std::vector<const void*> ChangeMark::s_forEver;
+
+namespace {
+
+void keepOnce(std::vector<const void*>& kept, const void* command)
+{
+    if (std::find(kept.begin(), kept.end(), command) == kept.end())
+        kept.push_back(command);
+}
+
+}  // namespace
 
 void ChangeMark::markRecoloured(const void* command)
 {
@@ -14,14 +26,18 @@ void ChangeMark::markRecoloured(const void* command)
         mark();
         return;
     }
-    if (std::find(s_recoloured.begin(), s_recoloured.end(), command) == s_recoloured.end())
-        s_recoloured.push_back(command);
+    keepOnce(s_recoloured, command);
+    if (s_passing == 0)
+        keepOnce(s_forEver, command);
 }
 
-std::vector<const void*> ChangeMark::takeRecoloured()
+std::vector<const void*> ChangeMark::takeRecoloured(std::vector<const void*>* forEver)
 {
     std::vector<const void*> taken;
     taken.swap(s_recoloured);
+    if (forEver != nullptr)
+        forEver->swap(s_forEver);
+    s_forEver.clear();
     return taken;
 }
 

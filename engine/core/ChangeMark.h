@@ -23,20 +23,37 @@ public:
     static void mark() { ++s_count; }
     static uint64_t count() { return s_count; }
 
-    // The colours of the command (a render command) changed, and nothing
-    // else.
+    // The colours of the command (a render command) changed, or the
+    // vertices it points at, and nothing else.
     static void markRecoloured(const void* command);
     // The commands recoloured since the last take, each once; empty after.
-    static std::vector<const void*> takeRecoloured();
+    // Those of them marked in a scope that changes for ever (a blink) go to
+    // `forEver` too when it is given.
+    static std::vector<const void*> takeRecoloured(std::vector<const void*>* forEver = nullptr);
     static bool anyRecoloured() { return !s_recoloured.empty(); }
 
-    // While one lives, recoloured commands are kept instead of counted.
+    // While one lives, recoloured commands are kept instead of counted. A
+    // scope of a change that comes back for ever (a blink) says so; one of
+    // a change that ends or comes seldom (a fade, a clock's digits) does
+    // not. Nested in one that does not, a scope does not.
     class Recolouring {
     public:
-        Recolouring() { ++s_recolouring; }
-        ~Recolouring() { --s_recolouring; }
+        explicit Recolouring(bool forEver = true)
+            : m_forEver(forEver)
+        {
+            ++s_recolouring;
+            s_passing += forEver ? 0 : 1;
+        }
+        ~Recolouring()
+        {
+            --s_recolouring;
+            s_passing -= m_forEver ? 0 : 1;
+        }
         Recolouring(const Recolouring&) = delete;
         Recolouring& operator=(const Recolouring&) = delete;
+
+    private:
+        bool m_forEver;
     };
 
     // While one lives, changes are not counted: work off the scene (a label
@@ -56,7 +73,11 @@ public:
 private:
     static uint64_t s_count;
     static int s_recolouring;
+    // Open scopes of changes that do not come back for ever.
+    static int s_passing;
     static std::vector<const void*> s_recoloured;
+    // Of them, those marked outside such scopes.
+    static std::vector<const void*> s_forEver;
 };
 
 }  // namespace engine

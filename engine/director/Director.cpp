@@ -348,8 +348,10 @@ void Director::drawScene()
         drawRecoloured(gate);
         return;
     }
-    // The frame draws every recoloured command as it now is.
-    std::vector<const void*> recoloured = ChangeMark::takeRecoloured();
+    // The frame draws every recoloured command as it now is; the window
+    // names the boxes of those that blink.
+    std::vector<const void*> recoloured;
+    ChangeMark::takeRecoloured(&recoloured);
     recoloured.insert(recoloured.end(), m_recolouredForFrame.begin(), m_recolouredForFrame.end());
     m_recolouredForFrame.clear();
 
@@ -381,11 +383,13 @@ void Director::drawRecoloured(const FrameGate& gate)
 {
     if (!ChangeMark::anyRecoloured())
         return;
-    const std::vector<const void*> commands = ChangeMark::takeRecoloured();
+    std::vector<const void*> blinking;
+    const std::vector<const void*> commands = ChangeMark::takeRecoloured(&blinking);
     const Renderer::Recoloured result =
         gate.isOnScreen() ? m_renderer->redrawRecoloured(commands) : Renderer::Recoloured::REFUSED;
-    if (result != Renderer::Recoloured::REFUSED)
-        m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(commands));
+    // A fade's or a clock's step leaves the blinks' boxes named.
+    if (result != Renderer::Recoloured::REFUSED && !blinking.empty())
+        m_openGLView->setRecolouredBoxes(m_renderer->recolouredBoxes(blinking));
     if (result == Renderer::Recoloured::DRAWN)
         m_openGLView->swapBuffers();
     else if (result == Renderer::Recoloured::REFUSED) {
@@ -393,7 +397,7 @@ void Director::drawRecoloured(const FrameGate& gate)
         // whose commands they may be.
         ChangeMark::mark();
         // Each once: a window off the screen refuses step after step.
-        for (const void* command : commands) {
+        for (const void* command : blinking) {
             if (std::find(m_recolouredForFrame.begin(), m_recolouredForFrame.end(), command) ==
                 m_recolouredForFrame.end())
                 m_recolouredForFrame.push_back(command);

@@ -288,8 +288,8 @@ private:
     size_t m_shownVertices = SIZE_MAX;
     // Smoothed seconds a frame takes to draw.
     float m_secondsPerFrame = 0;
-    // Recoloured commands that could not be drawn alone: the next whole
-    // frame draws them and names their boxes.
+    // Blinking commands that could not be drawn alone: the next whole frame
+    // draws them and names their boxes.
     std::vector<const void*> m_recolouredForFrame;
     bool m_statsLabelsNeedRebuild = true;
     bool m_paused = false;

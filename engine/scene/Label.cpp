@@ -496,7 +496,7 @@ bool Label::drawTextAlone()
     // scene, drawn by a whole frame.
     if (isContentDirty() || !getContentSize().equals(size) || drawnPageCommands() != drawn)
         return false;
-    ChangeMark::Recolouring recolouring;
+    ChangeMark::Recolouring recolouring(isRecolouredForEver());
     refreshLetterColor();
     for (QuadCommand* command : initPageCommands())
         ChangeMark::markRecoloured(command);

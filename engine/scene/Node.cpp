@@ -1107,7 +1107,7 @@ void Node::setOpacity(uint8_t opacity)
     if (m_recolouredAlone && drawsRecolouredAlone()) {
         if (opacity == m_realOpacity)
             return;
-        ChangeMark::Recolouring recolouring;
+        ChangeMark::Recolouring recolouring(m_recolouredForEver);
         m_displayedOpacity = m_realOpacity = opacity;
         updateCascadeOpacity();
         return;

@@ -281,9 +281,16 @@ public:
     // marker): its changes of opacity draw again only its own pixels over
     // the window's last frame, with no visit of the scene, as long as it and
     // the children its opacity cascades to draw so (drawsRecolouredAlone).
-    // A label so marked draws a new text of the same size alone too.
-    void setRecolouredAlone(bool alone) { m_recolouredAlone = alone; }
+    // A label so marked draws a new text of the same size alone too. A
+    // node whose changes come back for ever (a blink, not a fade) has its
+    // box named by the window (GLView::setRecolouredBoxes).
+    void setRecolouredAlone(bool alone, bool forEver = true)
+    {
+        m_recolouredAlone = alone;
+        m_recolouredForEver = forEver;
+    }
     bool isRecolouredAlone() const { return m_recolouredAlone; }
+    bool isRecolouredForEver() const { return m_recolouredForEver; }
     // Whether a change of its displayed colours changes nothing but the
     // colours of its own render commands, kept by ChangeMark: not for a
     // node in general.
@@ -482,6 +489,7 @@ protected:
     bool m_cascadeColorEnabled = false;
     bool m_cascadeOpacityEnabled = false;
     bool m_recolouredAlone = false;
+    bool m_recolouredForEver = true;
 
     unsigned short m_cameraMask = 1;
 

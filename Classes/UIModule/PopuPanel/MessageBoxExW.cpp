@@ -98,8 +98,9 @@ FrameLabel* MessageBoxExW::addToast(const std::string& text, const Color3B& colo
     toast->setText(text, true);
     toast->getLabel()->setColor(colour);
     toast->setCascadeOpacityEnabled(true);
-    // Its fade draws only its own box again, not the whole window.
-    toast->setRecolouredAlone(true);
+    // Its fade draws only its own box again, not the whole window; the
+    // box is no blink's.
+    toast->setRecolouredAlone(true, false);
     toast->setPosition(float(int(place.x)), float(int(place.y)));
     toast->setScale(0.5f);
     scene->addChild(toast, kZOrder);

@@ -333,6 +333,53 @@ TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
     EXPECT_EQ(counter->visits, hidden + 1);
 }
 
+// A change that does not come back for ever (a fade, a clock's digits) is
+// drawn alone as well, but the window keeps naming the blinks' boxes only:
+// the waits for a still picture still see it change.
+TEST_F(DirectorAtRestTest, AFadeDrawnAloneLeavesTheBlinksBoxesNamed)
+{
+    const unsigned char white[4] = {255, 255, 255, 255};
+    auto* texture = new Texture2D();
+    ASSERT_TRUE(texture->initWithData(white, sizeof white, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+    mainView->setFrameSize(64, 64);
+    Sprite* blink = Sprite::createWithTexture(texture);
+    Sprite* fade = Sprite::createWithTexture(texture);
+    texture->release();
+    for (Sprite* sprite : {blink, fade}) {
+        sprite->setScale(8);
+        director->getRunningScene()->addChild(sprite);
+    }
+    blink->setPosition(56, 56);
+    blink->setRecolouredAlone(true);
+    fade->setPosition(8, 56);
+    fade->setRecolouredAlone(true, false);
+    pass();
+    const int visits = counter->visits;
+    blink->setOpacity(0);
+    pass();
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
+
+    const std::vector<PixelBox> named = window->recoloured;
+    fade->setOpacity(0);
+    pass();
+    EXPECT_EQ(counter->visits, visits) << "drawn alone";
+    Renderer* renderer = director->getRendererForView(mainView);
+    ASSERT_EQ(renderer->getDrawnBoxes().size(), 1u);
+    EXPECT_TRUE(renderer->getDrawnBoxes()[0].meets(PixelBox{4, 52, 12, 60}));
+    EXPECT_EQ(window->recoloured, named);
+
+    // Both in one whole frame: the blink's box alone is named.
+    window->recoloured.clear();
+    fade->setOpacity(255);
+    blink->setOpacity(255);
+    ChangeMark::mark();
+    pass();
+    EXPECT_EQ(counter->visits, visits + 1);
+    ASSERT_EQ(window->recoloured.size(), 1u);
+    EXPECT_TRUE(window->recoloured[0].meets(PixelBox{52, 52, 60, 60}));
+}
+
 // What the run loop sleeps for: an undrawn change of a window on the screen
 // wants the next frame; a window off the screen and an action that only
 // waits leave it asleep (until the wait is over).

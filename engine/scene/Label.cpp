@@ -18,6 +18,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureAtlas.h"
 #include "engine/scene/CameraCulling.h"
+#include "engine/scene/CascadeRecolour.h"
 #include "engine/scene/ChildrenVisit.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/FontAtlas.h"
@@ -1136,8 +1137,11 @@ void Label::refreshLetterColor()
         TextureAtlas* atlas = batchNode->getTextureAtlas();
         if (atlas->getTotalQuads() == 0)
             continue;
-        if (atlas->getQuads()[0].tl.colors != color)
+        if (atlas->getQuads()[0].tl.colors != color) {
+            // Whatever changed the colour was counted when it did.
+            ChangeMark::Aside aside;
             updateColor();
+        }
         return;
     }
 }
@@ -1176,15 +1180,8 @@ std::vector<QuadCommand*> Label::drawnPageCommands()
 
 bool Label::drawsRecolouredAlone() const
 {
-    if (!drawsColourInVertices() || m_pageCommands.size() != m_batchNodes.size() || m_pageCommands.empty())
-        return false;
-    if (!isCascadeOpacityEnabled())
-        return true;
-    for (size_t i = 0; i < getChildrenCount(); ++i) {
-        if (!getChildren().at(i)->drawsRecolouredAlone())
-            return false;
-    }
-    return true;
+    return drawsColourInVertices() && m_pageCommands.size() == m_batchNodes.size() && !m_pageCommands.empty() &&
+           cascadeDrawsRecolouredAlone(*this);
 }
 
 // ---------------------------------------------------------------- atlas events

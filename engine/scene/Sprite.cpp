@@ -16,6 +16,7 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/AnimationFrame.h"
 #include "engine/scene/CameraCulling.h"
+#include "engine/scene/CascadeRecolour.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -838,15 +839,7 @@ void Sprite::setOpacityModifyRGB(bool modify)
 
 bool Sprite::drawsRecolouredAlone() const
 {
-    if (m_batchNode != nullptr)
-        return false;
-    if (!isCascadeOpacityEnabled())
-        return true;
-    for (size_t i = 0; i < getChildrenCount(); ++i) {
-        if (!getChildren().at(i)->drawsRecolouredAlone())
-            return false;
-    }
-    return true;
+    return m_batchNode == nullptr && cascadeDrawsRecolouredAlone(*this);
 }
 
 void Sprite::updateColor()

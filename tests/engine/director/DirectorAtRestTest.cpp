@@ -106,6 +106,22 @@ protected:
         director->drawScene();
     }
     int swaps() const { return int(std::count(window->calls.begin(), window->calls.end(), "swap")); }
+    // A white 8 x 8 sprite centred there in the running scene, recoloured
+    // alone; the window takes the size that sprites are culled against.
+    Sprite* recolouredSprite(float x, float y, bool forEver = true)
+    {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        auto* texture = new Texture2D();
+        EXPECT_TRUE(texture->initWithData(white, sizeof white, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
+        mainView->setFrameSize(64, 64);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        texture->release();
+        sprite->setScale(8);
+        sprite->setPosition(x, y);
+        sprite->setRecolouredAlone(true, forEver);
+        director->getRunningScene()->addChild(sprite);
+        return sprite;
+    }
     Pixel squarePixel() const
     {
         Pixel pixel{};
@@ -254,17 +270,7 @@ TEST_F(DirectorAtRestTest, AMinimisedWindowIsNotVisitedAndShowsTheChangeWhenBack
 // frame, or the window does not show), its change counts as any other.
 TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
 {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    auto* texture = new Texture2D();
-    ASSERT_TRUE(texture->initWithData(white, sizeof white, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
-    // The window's size, which sprites are culled against.
-    mainView->setFrameSize(64, 64);
-    Sprite* blink = Sprite::createWithTexture(texture);
-    texture->release();
-    blink->setScale(8);
-    blink->setPosition(56, 56);
-    blink->setRecolouredAlone(true);
-    director->getRunningScene()->addChild(blink);
+    Sprite* blink = recolouredSprite(56, 56);
     pass();
     window->calls.clear();
     Renderer* renderer = director->getRendererForView(mainView);
@@ -338,21 +344,8 @@ TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
 // the waits for a still picture still see it change.
 TEST_F(DirectorAtRestTest, AFadeDrawnAloneLeavesTheBlinksBoxesNamed)
 {
-    const unsigned char white[4] = {255, 255, 255, 255};
-    auto* texture = new Texture2D();
-    ASSERT_TRUE(texture->initWithData(white, sizeof white, Texture2D::PixelFormat::RGBA8888, 1, 1, Size(1, 1)));
-    mainView->setFrameSize(64, 64);
-    Sprite* blink = Sprite::createWithTexture(texture);
-    Sprite* fade = Sprite::createWithTexture(texture);
-    texture->release();
-    for (Sprite* sprite : {blink, fade}) {
-        sprite->setScale(8);
-        director->getRunningScene()->addChild(sprite);
-    }
-    blink->setPosition(56, 56);
-    blink->setRecolouredAlone(true);
-    fade->setPosition(8, 56);
-    fade->setRecolouredAlone(true, false);
+    Sprite* blink = recolouredSprite(56, 56);
+    Sprite* fade = recolouredSprite(8, 56, false);
     pass();
     const int visits = counter->visits;
     blink->setOpacity(0);

@@ -138,6 +138,19 @@ protected:
         return sprite;
     }
 
+    // A yellow text of the test's font there, in the parent.
+    static engine::Label* yellowText(const char* text, float size, engine::Node* parent, float x, float y)
+    {
+        engine::Label* label = engine::Label::createWithTTF(text, kFont, size);
+        EXPECT_NE(label, nullptr);
+        if (label == nullptr)
+            return nullptr;
+        label->setTextColor(Color4B(255, 255, 0, 255));
+        label->setPosition(x, y);
+        parent->addChild(label);
+        return label;
+    }
+
     // Each step drawn alone over the last frame (no visit, a few pixels),
     // after a frame changed in part; the last step ends it.
     void stepAloneBetweenFramesInPart(const std::vector<std::function<void()>>& steps)
@@ -291,11 +304,7 @@ TEST_F(WindowPartsTest, ANoticeFadingAloneBetweenFramesInPartShowsTheWholeFrame)
     notice->setColor(Color3B(30, 30, 120));
     notice->setPosition(56, 24);
     notice->setCascadeOpacityEnabled(true);
-    engine::Label* text = engine::Label::createWithTTF("ABCDEFG", kFont, 8);
-    ASSERT_NE(text, nullptr);
-    text->setTextColor(Color4B(255, 255, 0, 255));
-    text->setPosition(20, 8);
-    notice->addChild(text);
+    ASSERT_NE(yellowText("ABCDEFG", 8, notice, 20, 8), nullptr);
     background->getParent()->addChild(notice);
     showFirstFrame();
     ASSERT_TRUE(notice->drawsRecolouredAlone());
@@ -318,12 +327,9 @@ TEST_F(WindowPartsTest, ANoticeFadingAloneBetweenFramesInPartShowsTheWholeFrame)
 // change of the scene, drawn by a whole frame.
 TEST_F(WindowPartsTest, AClockTickingAloneBetweenFramesInPartShowsTheWholeFrame)
 {
-    engine::Label* clock = engine::Label::createWithTTF("111111", kFont, 10);
+    engine::Label* clock = yellowText("111111", 10, background->getParent(), 44, 30);
     ASSERT_NE(clock, nullptr);
-    clock->setTextColor(Color4B(255, 255, 0, 255));
-    clock->setPosition(44, 30);
     clock->setRecolouredAlone(true);
-    background->getParent()->addChild(clock);
     showFirstFrame();
     std::vector<std::function<void()>> ticks;
     // The last, taller than the one before, reaches pixels it did not.

@@ -254,9 +254,7 @@ void CalendarNet::onRiliDataCallback(HttpClient* /*client*/, HttpResponse* respo
     APPLOG(applog::LOG_LEVEL_INFO, "rili data of %s: %zu releases", dayKey.c_str(), items.size());
     calendar->setDataOfDay(dayKey, items);
     tellArrived(year, month, day, dayKey, kData);
-    // The releases' texts are now those asked for: whoever shows a release
-    // (the news flash) titles it from the store again.
-    postCustomEventToAllViews("calendar_data_update");
+    postCustomEventToAllViews(kReleasesStoredEvent);
 }
 
 void CalendarNet::onRiliEventCallback(HttpClient* /*client*/, HttpResponse* response)

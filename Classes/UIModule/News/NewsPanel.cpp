@@ -9,6 +9,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/NetModule/SessionMgr.h"
+#include "Classes/UIModule/Calendar/CalendarNet.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -102,7 +103,7 @@ NewsPanel::~NewsPanel()
     std::vector<NewsPanel*>& pages = livePages();
     pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
     if (DirectorServices* director = getDirectorServices()) {
-        for (EventListenerCustom* listener : {m_effectListener, m_languageListener}) {
+        for (EventListenerCustom* listener : {m_effectListener, m_languageListener, m_storedListener}) {
             if (listener != nullptr)
                 director->getEventDispatcher()->removeEventListener(listener);
         }
@@ -170,6 +171,8 @@ bool NewsPanel::initWithSize(const Color3B& colour, int width, int height, bool 
             });
         m_languageListener = director->getEventDispatcher()->addCustomEventListener(
             director->getOpenGLView(), "setLanguage", [this](EventCustom*) { retitleReleases(); });
+        m_storedListener = director->getEventDispatcher()->addCustomEventListener(
+            director->getOpenGLView(), CalendarNet::kReleasesStoredEvent, [this](EventCustom*) { retitleReleases(); });
     }
     clearNews();
     applySkin();

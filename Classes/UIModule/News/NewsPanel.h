@@ -136,7 +136,7 @@ private:
     // The item's title parts, kept for its release row (by the row's key).
     void keepPushedTitle(const std::string& key, const rapidjson::Value& data);
     // Every release row titled again: after a language switch, and when the
-    // calendar may hold releases it did not hold before.
+    // calendar stored releases or its selection changed.
     void retitleReleases();
 
     NewsScrollView* m_list = nullptr;
@@ -154,4 +154,5 @@ private:
     bool m_resizable = false;
     engine::EventListenerCustom* m_effectListener = nullptr;
     engine::EventListenerCustom* m_languageListener = nullptr;
+    engine::EventListenerCustom* m_storedListener = nullptr;
 };

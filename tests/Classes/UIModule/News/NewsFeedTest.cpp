@@ -286,7 +286,7 @@ TEST_F(NewsTest, AReleaseRowFollowsTheLanguageAndTheCalendar)
                 day[0].title = day[1].title = step.held;
                 CalendarData::getInstance()->setDataOfDay("2025-01-10", day);
             }
-            postCustomEventToAllViews("calendar_data_update");
+            postCustomEventToAllViews(CalendarNet::kReleasesStoredEvent);
         }
         for (const char* key : {"3001", "3002"}) {
             ScrollViewItem* row = panel->getNews(key);

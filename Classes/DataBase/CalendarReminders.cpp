@@ -1,6 +1,7 @@
 #include "Classes/DataBase/CalendarReminders.h"
 
 #include "Classes/Common/CCmdPacket.h"
+#include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/Common/DateTimeText.h"
 #include "Classes/DebugModule/ILogManager.h"
@@ -71,6 +72,17 @@ std::string CalendarReminders::noticeText(const CalendarReminder& reminder, cons
     if (slot != std::string::npos)
         filled.replace(slot, 2, release);
     return reminder.text + "\n" + filled;
+}
+
+std::string CalendarReminders::shownText(const CalendarReminder& reminder)
+{
+    CalendarData* calendar = CalendarData::getInstance();
+    const int id = int(reminder.eventId);
+    if (const CalendarDataItem* release = calendar->findDataItem(id); release != nullptr && !release->title.empty())
+        return release->title;
+    if (const CalendarEventItem* event = calendar->findEventItem(id); event != nullptr && !event->content.empty())
+        return event->content;
+    return reminder.text;
 }
 
 std::string CalendarReminders::keyOf(uint32_t eventId) { return std::to_string(int32_t(eventId)); }

@@ -44,6 +44,11 @@ public:
     // The text shown when the reminder fires: its text, a line break and the
     // format (one "%s") filled with the release time as "%m/%d %H:%M:%S".
     static std::string noticeText(const CalendarReminder& reminder, const std::string& format);
+    // The reminder's name as the calendar reads now: the title of the held
+    // release or the text of the held event of its id, which the calendar
+    // asked for in the language in force; else the text it was set with
+    // (the record keeps that text, written in the language of that moment).
+    static std::string shownText(const CalendarReminder& reminder);
 
     static std::string keyOf(uint32_t eventId);
     static void writeRecord(CCmdPacket& stream, const CalendarReminder& reminder);

@@ -817,8 +817,12 @@ void FavoritesData::checkCalenderWarrings()
     const std::string format = LanguageDataBase::getText("willPublish");
     for (const CalendarReminder& reminder : m_reminders.takeDue(getServerTime())) {
         engine::ChangeMark::mark();
+        // The record keeps the name it was set with; the notice names the
+        // item as the calendar reads now.
+        CalendarReminder shown = reminder;
+        shown.text = CalendarReminders::shownText(reminder);
         if (m_notices != nullptr)
-            m_notices->showTextNotice(CalendarReminders::noticeText(reminder, format), kNoticeSeconds, false);
+            m_notices->showTextNotice(CalendarReminders::noticeText(shown, format), kNoticeSeconds, false);
         if (CalendarData::getInstance()->setDataRemindTime(int(reminder.eventId), 0) && m_calendarRows != nullptr)
             m_calendarRows->refreshDataItem(int(reminder.eventId));
         if (m_requests != nullptr)

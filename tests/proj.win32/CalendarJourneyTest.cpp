@@ -2,10 +2,9 @@
 // page once the mini window opened its own, and the main window's page goes
 // on showing the days picked in it.
 #include "ProgramRunFixture.h"
+#include "ShownLabels.h"
 
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -32,42 +31,6 @@ std::string dayBefore(const std::string& key)
     std::strftime(text, sizeof text, "%Y-%m-%d", &day);
     return text;
 }
-
-// The labels the running program shows, through the screen walk's hook:
-// the program started while it stands writes them to the file when asked.
-class ShownLabels {
-public:
-    explicit ShownLabels(std::string file) : m_file(std::move(file))
-    {
-        setenv("QUORVAN_SCREEN_LABELS", m_file.c_str(), 1);
-    }
-    ~ShownLabels() { unsetenv("QUORVAN_SCREEN_LABELS"); }
-
-    // The texts of the labels whose left edge lies between left and right
-    // (window pixels), one a line; "" when the program never answered.
-    std::string textsWithin(int left, int right) const
-    {
-        std::ofstream(m_file + ".ask").put('\n');
-        for (int round = 0; round < 100 && std::filesystem::exists(m_file + ".ask"); ++round)
-            usleep(100000);
-        std::ifstream written(m_file);
-        std::string texts, line;
-        while (std::getline(written, line)) {
-            // Left, top, width, height, colour, the popup's box and class,
-            // decimals, then the text.
-            std::vector<std::string> fields;
-            std::istringstream parts(line);
-            for (std::string field; std::getline(parts, field, '\t');)
-                fields.push_back(field);
-            if (fields.size() > 11 && std::atoi(fields[0].c_str()) >= left && std::atoi(fields[0].c_str()) < right)
-                texts += fields[11] + "\n";
-        }
-        return texts;
-    }
-
-private:
-    std::string m_file;
-};
 
 class CalendarJourneyTest : public ProgramRunTest {
 protected:
@@ -224,8 +187,9 @@ TEST_F(CalendarJourneyTest, AfterTheMiniWindowsCalendarTheMainPageShowsTheDayPic
 // The calendar's rows carry the service's texts in the language they were
 // asked in. Signed in in English, the page shows today's releases; switched
 // to Chinese in the settings, the page asks for the day again and its rows
-// name the area and the indicator in Chinese, with no English title left;
-// the list on the screen still holds its rows.
+// name the area and the indicator in Chinese, with no English title left,
+// and so do the releases in the news column beside it; the list on the
+// screen still holds its rows.
 TEST_F(CalendarJourneyTest, SwitchedToChineseTheReleasesReadInChinese)
 {
     const ShownLabels labels(home.path("labels"));
@@ -253,6 +217,16 @@ TEST_F(CalendarJourneyTest, SwitchedToChineseTheReleasesReadInChinese)
     })) << texts;
     EXPECT_EQ(texts.find("Nonfarm"), std::string::npos) << texts;
     EXPECT_EQ(texts.find("United States"), std::string::npos) << texts;
+    // The news column beside it: the releases of its first page, which the
+    // calendar does not hold, name their area in Chinese as well.
+    std::string news;
+    EXPECT_TRUE(waitFor([&] {
+        news = labels.textsWithin(kLeftColumnWidth, listLeft);
+        return news.find("美国") != std::string::npos || news.find("日本") != std::string::npos ||
+               news.find("中国") != std::string::npos || news.find("欧元区") != std::string::npos;
+    })) << news;
+    for (const char* area : {"United States", "Japan", "China", "Euro Zone"})
+        EXPECT_EQ(news.find(area), std::string::npos) << area << " in\n" << news;
 
     const int bottom = shown.height - 30;
     const Box column{listLeft + 10, kStripMiddle + 30, 50, bottom - kStripMiddle - 30};

@@ -6,6 +6,7 @@
 // clicked. Points are those of the 1600 x 1000 window at scale 1, from its
 // top left; the peer's journal lines tell what reached it.
 #include "MemberJourney.h"
+#include "ShownLabels.h"
 
 namespace {
 
@@ -267,11 +268,12 @@ protected:
 };
 
 // The oil pane beside the news column and the left column's trading
-// button, at 150 %.
+// button, at 150 %; the page's labels start between the two x.
 constexpr int kLargerOilPaneX = 900, kLargerOilPaneY = 800, kLargerTradingX = 44, kLargerTradingY = 530;
 
 TEST_P(DemoTradingAtLargerScale, BuyFromAChartThenSeeTheDemoPage)
 {
+    const ShownLabels labels(home.path("labels"));
     StoredPairRun signedIn = startInLanguage();
     ASSERT_FALSE(HasFatalFailure());
     SpawnedProgram* run = signedIn.run.get();
@@ -294,6 +296,22 @@ TEST_P(DemoTradingAtLargerScale, BuyFromAChartThenSeeTheDemoPage)
     ASSERT_TRUE(waitForLogAfter(*run, "TransactionMaster::resize", logged)) << programLog();
     EXPECT_TRUE(waitUntilStill(window, Box{700, 130, 590, 820})) << "the page never held still";
     EXPECT_EQ(missingTexts(), "");
+
+    // Switched to the other language, the ticket's row names the oil in
+    // that language only.
+    const bool chinese = GetParam().chinese;
+    const std::string before = chinese ? "美原油" : "US Crude";
+    const std::string after = chinese ? "US Crude" : "美原油";
+    std::string row;
+    ASSERT_TRUE(waitFor([&] { return (row = labels.textsWithin(700, 1290)).find(before) != std::string::npos; }))
+        << row;
+    if (chinese)
+        ASSERT_NO_FATAL_FAILURE(switchToEnglish(*run, window));
+    else
+        ASSERT_NO_FATAL_FAILURE(switchToChinese(*run, window));
+    EXPECT_TRUE(waitFor([&] { return (row = labels.textsWithin(700, 1290)).find(after) != std::string::npos; }))
+        << row;
+    EXPECT_EQ(row.find(before), std::string::npos) << row;
     EXPECT_FALSE(run->finished()) << run->output();
 }
 

@@ -4,6 +4,7 @@
 #include "Classes/Common/JsonParse.h"
 #include "Classes/DataBase/CalendarData.h"
 #include "Classes/DataBase/ConfigDataBase.h"
+#include "Classes/DataBase/CustomEvents.h"
 #include "Classes/DataBase/FavoritesData.h"
 #include "Classes/DataBase/LanguageDataBase.h"
 #include "Classes/DataBase/StockData.h"
@@ -253,6 +254,7 @@ void CalendarNet::onRiliDataCallback(HttpClient* /*client*/, HttpResponse* respo
     APPLOG(applog::LOG_LEVEL_INFO, "rili data of %s: %zu releases", dayKey.c_str(), items.size());
     calendar->setDataOfDay(dayKey, items);
     tellArrived(year, month, day, dayKey, kData);
+    postCustomEventToAllViews(kReleasesStoredEvent);
 }
 
 void CalendarNet::onRiliEventCallback(HttpClient* /*client*/, HttpResponse* response)

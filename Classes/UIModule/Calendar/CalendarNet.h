@@ -47,6 +47,13 @@ public:
 
     enum Kind { kData = 0, kEvent = 1, kHoliday = 2 };
 
+    // Posted to every window once a reply's releases are in the store, in
+    // the language they were asked in: whoever shows a release outside the
+    // calendar (the news flash) titles it from the store again. Not
+    // "calendar_data_update": a page on another tab still points into the
+    // day's records the reply replaced until it shows its data again.
+    static constexpr const char* kReleasesStoredEvent = "calendar_releases_stored";
+
     static CalendarNet* getInstance();
 
     // Not owned; null: nobody is told.

@@ -9,6 +9,7 @@
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
 #include "Classes/NetModule/SessionMgr.h"
+#include "Classes/UIModule/Calendar/CalendarNet.h"
 #include "Classes/UIModule/GeneralModule/LangLabelTTF.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
@@ -101,9 +102,12 @@ NewsPanel::~NewsPanel()
 {
     std::vector<NewsPanel*>& pages = livePages();
     pages.erase(std::remove(pages.begin(), pages.end(), this), pages.end());
-    if (m_effectListener != nullptr)
-        if (DirectorServices* director = getDirectorServices())
-            director->getEventDispatcher()->removeEventListener(m_effectListener);
+    if (DirectorServices* director = getDirectorServices()) {
+        for (EventListenerCustom* listener : {m_effectListener, m_languageListener, m_storedListener}) {
+            if (listener != nullptr)
+                director->getEventDispatcher()->removeEventListener(listener);
+        }
+    }
 }
 
 bool NewsPanel::initWithSize(const Color3B& colour, int width, int height, bool resizable)
@@ -159,9 +163,17 @@ bool NewsPanel::initWithSize(const Color3B& colour, int width, int height, bool 
     m_list->setSwallowsTouches(false);
     addChild(m_list, 1);
 
-    if (DirectorServices* director = getDirectorServices())
+    if (DirectorServices* director = getDirectorServices()) {
         m_effectListener = director->getEventDispatcher()->addCustomEventListener(
-            director->getOpenGLView(), "calendar_data_update", [this](EventCustom*) { m_list->refreshEffects(); });
+            director->getOpenGLView(), "calendar_data_update", [this](EventCustom*) {
+                m_list->refreshEffects();
+                retitleReleases();
+            });
+        m_languageListener = director->getEventDispatcher()->addCustomEventListener(
+            director->getOpenGLView(), "setLanguage", [this](EventCustom*) { retitleReleases(); });
+        m_storedListener = director->getEventDispatcher()->addCustomEventListener(
+            director->getOpenGLView(), CalendarNet::kReleasesStoredEvent, [this](EventCustom*) { retitleReleases(); });
+    }
     clearNews();
     applySkin();
     return true;
@@ -179,6 +191,7 @@ void NewsPanel::clearNews()
     m_firstLoad = true;
     m_topRow = nullptr;
     m_items.clear();
+    m_pushedTitles.clear();
     m_list->refreshView();
     m_list->addLoadMoreItem(NewsScrollView::kLoadMoreName, [this](ScrollViewItem* row) { loadMore(row); });
     m_list->stackFromBottom(false);

@@ -78,6 +78,19 @@ public:
     void removeNews(const std::string& id);
     ScrollViewItem* getNews(const std::string& id) const;
 
+    // The parts of a release's title as its item gives them: the item is one
+    // text for every client, whatever language each one reads.
+    struct PushedTitle {
+        std::string area;
+        std::string period;
+        std::string name;
+        std::string unit;
+    };
+    // The title of a release in the language in force where anything gives
+    // it: the calendar's, which asked for the release in that language, when
+    // it holds the data id; else area (through the language table), period,
+    // name and a unit other than "%" in brackets, as the item gave them.
+    static std::string releaseTitle(int dataId, const PushedTitle& pushed);
     // The sixteen texts of a release (the calendar and the charts read them).
     static void makeDataFields(const rapidjson::Value& data, int type, int important, const std::string& time,
                                const std::string& id, std::vector<std::string>& fields);
@@ -120,6 +133,11 @@ private:
     // its notice shows.
     void applyPush(const rapidjson::Value& item, bool tell);
     void setButtonsEnabled(bool enabled);
+    // The item's title parts, kept for its release row (by the row's key).
+    void keepPushedTitle(const std::string& key, const rapidjson::Value& data);
+    // Every release row titled again: after a language switch, and when the
+    // calendar stored releases or its selection changed.
+    void retitleReleases();
 
     NewsScrollView* m_list = nullptr;
     engine::Label* m_dateLabel = nullptr;
@@ -129,9 +147,12 @@ private:
     PanelButton* m_upButton = nullptr;
     PanelButton* m_downButton = nullptr;
     std::map<std::string, ScrollViewItem*> m_items;
+    std::map<std::string, PushedTitle> m_pushedTitles;
     ScrollViewItem* m_topRow = nullptr;
     int32_t m_lastRequestedBound = -1;
     bool m_firstLoad = true;
     bool m_resizable = false;
     engine::EventListenerCustom* m_effectListener = nullptr;
+    engine::EventListenerCustom* m_languageListener = nullptr;
+    engine::EventListenerCustom* m_storedListener = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "Classes/DebugModule/ILogManager.h"
 #include "Classes/NetModule/SessionMgr.h"
 #include "Classes/UIModule/Calendar/CalendarNet.h"
+#include "Classes/UIModule/Calendar/CountryFlagTable.h"
 #include "Classes/UIModule/ChartWindow/ChartWindowManager.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/News/NewsNetManager.h"
@@ -101,6 +102,36 @@ void markReleasesOnCharts()
 
 int32_t NewsPanel::parseNewsTime(const std::string& time) { return int32_t(CalendarNet::parsePubTime(time)); }
 
+std::string NewsPanel::releaseTitle(int dataId, const PushedTitle& pushed)
+{
+    if (const CalendarDataItem* stored = dataId != 0 ? CalendarData::getInstance()->findDataItem(dataId) : nullptr)
+        return stored->title;
+    std::string title = CountryFlagTable::getInstance()->areaName(pushed.area) + pushed.period + pushed.name;
+    if (!pushed.unit.empty() && pushed.unit != "%")
+        title += "(" + pushed.unit + ")";
+    return title;
+}
+
+void NewsPanel::keepPushedTitle(const std::string& key, const rapidjson::Value& data)
+{
+    m_pushedTitles[key] = {jsonText(data, "country"), jsonText(data, "time_period"), jsonText(data, "name"),
+                           jsonText(data, "unit")};
+}
+
+void NewsPanel::retitleReleases()
+{
+    bool changed = false;
+    for (const auto& [key, row] : m_items) {
+        const auto pushed = m_pushedTitles.find(key);
+        if (row->getItemType() == NewsScrollView::kDataRow && pushed != m_pushedTitles.end())
+            changed = m_list->retitleDataItem(row, releaseTitle(std::atoi(key.c_str()), pushed->second)) || changed;
+    }
+    if (changed) {
+        m_list->stackFromBottom(false);
+        m_list->updateScrollBar();
+    }
+}
+
 void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int important, const std::string& time,
                                const std::string& /*id*/, std::vector<std::string>& fields)
 {
@@ -108,14 +139,8 @@ void NewsPanel::makeDataFields(const rapidjson::Value& data, int type, int impor
     const std::string previous = jsonText(data, "previous");
     const std::string consensus = jsonText(data, "consensus");
     const std::string suffix = unit == "%" ? unit : std::string();
-    std::string title = jsonText(data, "country") + jsonText(data, "time_period") + jsonText(data, "name");
-    if (!unit.empty() && unit != "%")
-        title += "(" + unit + ")";
-    // The push is one text for every client; the calendar asked for the
-    // release in the user's language, so its title is the one to show.
-    const int dataId = jsonInt(data, "data_id");
-    if (const CalendarDataItem* stored = dataId != 0 ? CalendarData::getInstance()->findDataItem(dataId) : nullptr)
-        title = stored->title;
+    const std::string title = releaseTitle(
+        jsonInt(data, "data_id"), {jsonText(data, "country"), jsonText(data, "time_period"), jsonText(data, "name"), unit});
 
     double actual = 0;
     auto member = data.FindMember("actual");
@@ -372,7 +397,10 @@ void NewsPanel::applyPush(const rapidjson::Value& item, bool tell)
             }
         } else if (type != 0 && data != nullptr) {
             makeDataFields(*data, type, important, time, id, fields);
-            if (addDataNews(id, fields[10], fields, false, "") && tell) {
+            const bool added = addDataNews(id, fields[10], fields, false, "");
+            if (added)
+                keepPushedTitle(fields[10], *data);
+            if (added && tell) {
                 markReleasesOnCharts();
                 showReleaseNotice(fields);
             }
@@ -380,6 +408,8 @@ void NewsPanel::applyPush(const rapidjson::Value& item, bool tell)
     } else if (action == 2) {
         if (type != 0 && data != nullptr) {
             makeDataFields(*data, type, important, time, id, fields);
+            if (const ScrollViewItem* row = getNews(id); row != nullptr && row->getItemType() == NewsScrollView::kDataRow)
+                keepPushedTitle(fields[10], *data);
             updateDataNews(id, fields);
         } else if (type == 0 && !content.empty()) {
             const std::string text = ReplaceBrTags(content);
@@ -444,6 +474,8 @@ int32_t NewsPanel::addHistoryNews(const rapidjson::Value& reply)
             std::vector<std::string> fields;
             makeDataFields(*data, type, important, time, id, fields);
             added = addDataNews(id, fields[10], fields, true, "");
+            if (added)
+                keepPushedTitle(fields[10], *data);
             ++releases;
         }
         anyAdded = anyAdded || added;

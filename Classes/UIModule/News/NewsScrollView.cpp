@@ -487,6 +487,33 @@ void NewsScrollView::refreshEffects()
     }
 }
 
+bool NewsScrollView::retitleDataItem(ScrollViewItem* row, const std::string& title)
+{
+    bool changed = false;
+    if (Label* label = labelNamed(row, kTitleName); label != nullptr && label->getString() != title) {
+        label->setString(title);
+        changed = true;
+    }
+    for (const auto& value : kValueLabels) {
+        Label* label = labelNamed(row, value.name);
+        const std::string text = label != nullptr ? label->getString() : std::string();
+        for (int language : {LanguageDataBase::kChinese, LanguageDataBase::kEnglish}) {
+            const std::string caption = LanguageDataBase::getTextByIndex(value.name, language);
+            if (caption.empty() || text.compare(0, caption.size(), caption) != 0)
+                continue;
+            const std::string now = LanguageDataBase::getText(value.name) + text.substr(caption.size());
+            if (now != text) {
+                label->setString(now);
+                changed = true;
+            }
+            break;
+        }
+    }
+    if (changed)
+        layoutItem(row);
+    return changed;
+}
+
 // ---- layout
 
 void NewsScrollView::placeTimeParts(ScrollViewItem* row, float height)

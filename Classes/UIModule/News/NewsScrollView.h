@@ -74,6 +74,10 @@ public:
     void refreshTimeLabels();
     // The effect bubbles of the release rows again.
     void refreshEffects();
+    // A release row in the language in force: the title given and the
+    // captions before its values; laid out again when anything changed,
+    // which it answers.
+    bool retitleDataItem(ScrollViewItem* row, const std::string& title);
     // The effect text of the label and its bubble; the text shown.
     static std::string showEffect(const std::string& effect, engine::Label* label, engine::DrawNode* bubble, int level,
                            bool allowSwap, bool force);

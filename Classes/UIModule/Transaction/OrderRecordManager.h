@@ -2,6 +2,7 @@
 
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/UIModule/ChartWindow/ChartNeighbours.h"
+#include "Classes/UIModule/GeneralModule/LanguageNode.h"
 #include "Classes/UIModule/GeneralModule/TradingRecordRow.h"
 #include "Classes/UIModule/Transaction/DemoOrderRecord.h"
 
@@ -24,8 +25,12 @@ class StockInfo;
 // One per process; the trade gateway's messages reach it as their
 // DemoOrderStore, the tooltips as TradingRecordValues and the chart panes as
 // ChartOrderRecords. Times are milliseconds since 1970, shown in local time.
-// Main thread only.
-class OrderRecordManager : public DemoOrderStore, public TradingRecordValues, public ChartOrderRecords {
+// A ticket's symbol name is that of the language in force: a language switch
+// writes the records' texts again. Main thread only.
+class OrderRecordManager : public DemoOrderStore,
+                           public TradingRecordValues,
+                           public ChartOrderRecords,
+                           public LanguageNode {
 public:
     using OrderRows = std::vector<OrderRow>;
     // A position as kept: its row index (-1), its key and the record.
@@ -169,6 +174,7 @@ public:
 
     // ---- symbol list, subscriptions, resets
     void refreshRecords() override;
+    void onLanguageChanged() override { refreshRecords(); }
     void getPositionSymbols(std::vector<std::string>& codes) override;
     void clearAll() override;
     void resetFilterDates() override;

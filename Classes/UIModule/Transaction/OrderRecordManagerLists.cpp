@@ -270,8 +270,15 @@ void OrderRecordManager::refreshRecords()
     for (auto& entry : m_tickets) {
         DemoOrderDetail& detail = entry.second.detail;
         const StockInfo* symbol = symbols->getStockInfo(detail.key);
-        if (symbol == nullptr)
+        if (symbol == nullptr) {
+            // A ticket of a symbol the loaded list lacks stays under the
+            // expired name, in the language in force.
+            if (symbols->isLoaded()) {
+                detail.texts[DemoOrderDetail::kNameText] = LanguageDataBase::getText("agreementExpire");
+                detail.texts[DemoOrderDetail::kExchangeText] = detail.texts[DemoOrderDetail::kNameText];
+            }
             continue;
+        }
         detail.texts[DemoOrderDetail::kNameText] = symbol->shownName();
         writePriceTexts(detail, symbol->getPriceFormat());
     }

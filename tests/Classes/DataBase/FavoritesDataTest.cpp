@@ -80,6 +80,7 @@ protected:
         store->setUsage(&usage);
         store->setNotices(&notices);
         store->setCalendarRows(&rows);
+        CalendarData::getInstance()->clearDays();
     }
 
     void TearDown() override
@@ -89,6 +90,8 @@ protected:
         store->setUsage(nullptr);
         store->setNotices(nullptr);
         store->setCalendarRows(nullptr);
+        CalendarData::getInstance()->clearDays();
+        LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
     }
 
     static StockInfo* symbol(const std::string& key)
@@ -690,6 +693,49 @@ TEST_F(FavoritesDataTest, ADueReminderIsShownClearedAndDeleted)
     EXPECT_EQ(requests.lines(), std::vector<std::string>{"delete 3 4711"});
     EXPECT_TRUE(CalendarData::getInstance()->findDataItem(4711)->remindTime.empty());
     EXPECT_EQ(store->getCalenderWarringTime(4800), "13:20") << "the later one waits";
+    resetServerTime();
+}
+
+TEST_F(FavoritesDataTest, ADueReminderNamesItsItemAsTheCalendarReadsNow)
+{
+    // Set in English; by the time it is due the user reads Chinese and the
+    // calendar holds what it asked for in Chinese (or does not hold it).
+    struct Case {
+        const char* what;
+        bool releaseHeld;
+        bool eventHeld;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a held release", true, false, "美国12月消费者物价指数"},
+        {"a held event", false, true, "美联储主席讲话"},
+        {"nothing held", false, false, "United States Dec CPI"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarData::getInstance()->clearDays();
+        LanguageDataBase::setCurLanguage(LanguageDataBase::kEnglish);
+        store->addCalenderWarring(4711, kReminderRelease, 600, "United States Dec CPI");
+        LanguageDataBase::setCurLanguage(LanguageDataBase::kChinese);
+        if (c.releaseHeld) {
+            std::vector<CalendarDataItem> day(1);
+            day[0].dataId = 4711;
+            day[0].title = c.shown;
+            CalendarData::getInstance()->setDataOfDay("2026-03-05", day);
+        }
+        if (c.eventHeld) {
+            std::vector<CalendarEventItem> day(1);
+            day[0].id = 4711;
+            day[0].content = c.shown;
+            CalendarData::getInstance()->setEventsOfDay("2026-03-05", day);
+        }
+        clearCalls();
+        setServerTime(int64_t(kReminderRelease - 600 - CalendarReminders::kClockOffset));
+        store->checkCalenderWarrings();
+        EXPECT_EQ(notices.shown, std::vector<std::string>{std::string("text ") + c.shown + "\n将于03/05 12:30:00公布 5"});
+        // The record went up with the text it was set with: nothing changes it.
+        EXPECT_EQ(requests.lines(), std::vector<std::string>{"delete 3 4711"});
+    }
     resetServerTime();
 }
 

@@ -1,7 +1,9 @@
 #include "NewsFixture.h"
 
+#include "Classes/DataBase/CustomEvents.h"
 #include "Classes/DataBase/DataNewsItem.h"
 #include "Classes/DataBase/LanguageDataBase.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 #include "Classes/UIModule/GeneralModule/MyScrollView.h"
 #include "engine/scene/Label.h"
 #include "support/TestApplication.h"
@@ -244,6 +246,55 @@ TEST_F(NewsTest, AReleaseTheCalendarHoldsTakesTheCalendarsTitle)
     panel->recvNews(release("r2", 1, 3002, "1.2"));
     ASSERT_NE(panel->getNews("3002"), nullptr);
     EXPECT_EQ(labelNamed(panel->getNews("3002"), "news"), "JapanQ4GDP");
+}
+
+// A release the calendar did not hold when it came reads in the language in
+// force: its area through the language table at once after a switch, and
+// the calendar's title once the calendar holds it; the captions of its
+// values follow the switch too. A history row the same.
+TEST_F(NewsTest, AReleaseRowFollowsTheLanguageAndTheCalendar)
+{
+    NewsPanel* panel = start();
+    panel->recvNews(release("r1", 1, 3001, "1.2"));
+    const std::string page = R"({"status": 200, "data": [)" + release("h1", 0, 3002, "0.7") + "]}";
+    panel->addHistoryNews(parse(page));
+    struct Step {
+        const char* what;
+        int language;      // -1: no switch
+        const char* held;  // the calendar's title of both releases then, "" none
+        const char* title;
+        const char* previous;
+    };
+    const Step steps[] = {
+        {"as pushed", -1, "", "JapanQ4GDP", "Previous:0.9%"},
+        {"to Chinese", LanguageDataBase::kChinese, "", "日本Q4GDP", "前值:0.9%"},
+        {"the calendar answers in Chinese", -1, "日本第4季度GDP", "日本第4季度GDP", "前值:0.9%"},
+        {"to English, answered in English", LanguageDataBase::kEnglish, "Japan Q4 GDP", "Japan Q4 GDP",
+         "Previous:0.9%"},
+        {"the calendar forgets", -1, "", "JapanQ4GDP", "Previous:0.9%"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.language >= 0)
+            changeLanguage(step.language);
+        if (step.language < 0 || *step.held != 0) {
+            CalendarData::getInstance()->clearDays();
+            if (*step.held != 0) {
+                std::vector<CalendarDataItem> day(2);
+                day[0].dataId = 3001;
+                day[1].dataId = 3002;
+                day[0].title = day[1].title = step.held;
+                CalendarData::getInstance()->setDataOfDay("2025-01-10", day);
+            }
+            postCustomEventToAllViews(CalendarNet::kReleasesStoredEvent);
+        }
+        for (const char* key : {"3001", "3002"}) {
+            ScrollViewItem* row = panel->getNews(key);
+            ASSERT_NE(row, nullptr) << key;
+            EXPECT_EQ(labelNamed(row, "news"), step.title) << key;
+            EXPECT_EQ(labelNamed(row, "begin"), step.previous) << key;
+        }
+    }
 }
 
 // In a page the same "<img" content is image news; items of other channels

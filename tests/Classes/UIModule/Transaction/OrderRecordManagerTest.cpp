@@ -6,6 +6,7 @@
 #include "Classes/NetModule/CHandleTransactionMsg.h"
 #include "Classes/NetModule/TradeNeighbours.h"
 #include "Classes/NetModule/TradeTestKit.h"
+#include "Classes/UIModule/GeneralModule/LanguageChange.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,47 @@ TEST_F(OrderRecordManagerTest, OpenTicketsOfSymbolsTheListLacksAreKeptAndCanBeCl
     EXPECT_EQ(tradeTitles(), Texts{"0 orderClosed"});
     EXPECT_TRUE(store()->getOrderList(0, false).empty());
     EXPECT_EQ(store()->countClosedRecords(), 1);
+}
+
+TEST_F(OrderRecordManagerTest, TicketAndPositionNamesFollowALanguageSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    // Taken in English: the stored texts are English until the switch.
+    ASSERT_TRUE(take(report("open", '2')));
+    DemoOrderReport closed = report("closed", '6');
+    closed.closeTime = closed.orderTime + 60000;
+    ASSERT_TRUE(take(closed));
+    DemoOrderReport gone = report("gone", '2');
+    gone.code = "GONE";
+    ASSERT_TRUE(take(gone));
+    DemoPositionRecord position;
+    position.symbolKey = "XAUUSD.GOODS";
+    position.texts.assign(8, "-");
+    store()->setRecord("XAUUSD.GOODS.B", position);
+
+    struct Step {
+        int language;
+        const char* gold;
+        const char* expired;
+    };
+    const Step steps[] = {
+        {LanguageDataBase::kChinese, "伦敦金", "合约已过期"},
+        {LanguageDataBase::kEnglish, "Spot Gold", "Contract expired"},
+        {LanguageDataBase::kChinese, "伦敦金", "合约已过期"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.language);
+        UpdateProbe probe;
+        changeLanguage(step.language);
+        EXPECT_EQ(store()->findRecord("open")->detail.texts[DemoOrderDetail::kNameText], step.gold);
+        EXPECT_EQ(store()->findRecord("closed")->detail.texts[DemoOrderDetail::kNameText], step.gold);
+        EXPECT_EQ(store()->findRecord("gone")->detail.texts[DemoOrderDetail::kNameText], step.expired);
+        EXPECT_EQ(store()->findPosition("XAUUSD.GOODS.B")->record.texts[1], step.gold);
+        // The lists are told to show the new texts.
+        for (int32_t kind : {OrderRecordManager::kPositionsChanged, OrderRecordManager::kHistoryChanged,
+                             OrderRecordManager::kOpenTicketsChanged})
+            EXPECT_NE(std::find(probe.kinds.begin(), probe.kinds.end(), kind), probe.kinds.end()) << kind;
+    }
 }
 
 TEST_F(OrderRecordManagerTest, ClosingMovesTheTicketAndAnnouncesBothLists)

@@ -7,6 +7,7 @@
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
@@ -133,8 +134,9 @@ public:
         // shows its children.
         if (!node->isVisible())
             return;
-        // A menu stands over the scene as a popup does.
-        if (dynamic_cast<const PopuPanelBase*>(node) != nullptr || dynamic_cast<const PopuMenu*>(node) != nullptr) {
+        // A menu or a notification stands over the scene as a popup does.
+        if (dynamic_cast<const PopuPanelBase*>(node) != nullptr || dynamic_cast<const PopuMenu*>(node) != nullptr ||
+            dynamic_cast<const RemindPanel*>(node) != nullptr) {
             popup = node;
             popupBox = worldBox(node);
         }

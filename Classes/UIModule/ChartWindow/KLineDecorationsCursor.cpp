@@ -72,7 +72,6 @@ void KLineDecorations::onPointerLeft()
     m_timeBox->setVisible(false);
     showButtons(false);
     setInfoLabelVisible(false);
-    keepLabelsClear();
 }
 
 void KLineDecorations::onClick(const Vec2& point)
@@ -174,6 +173,7 @@ void KLineDecorations::setInfoLabelVisible(bool visible)
     if (visible)
         m_infoLabel->setPosition(50 * Quorvan::UIScale, 55 * Quorvan::UIScale);
     m_infoLabel->setVisible(visible);
+    keepLabelsClear();
 }
 
 // ---- the four buttons and the add-alert button

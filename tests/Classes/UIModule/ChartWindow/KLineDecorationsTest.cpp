@@ -113,6 +113,18 @@ protected:
         return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
     }
 
+    // The high tip at the view's right edge, where the price box goes; its
+    // frame's middle and top in view coordinates.
+    static TipFrameLabel* highTipAtTheRight(DrawingKLine* chart, float& middle, float& top)
+    {
+        TipFrameLabel* tip = chart->getDecorations().getHighTip();
+        tip->setPosition(chart->getContentSize().width - 45, chart->getContentSize().height / 2);
+        const Rect frame = windowBoxOf({tip->getFrame()});
+        middle = chart->convertToNodeSpace(Vec2(frame.origin.x, frame.origin.y + frame.size.height / 2)).y;
+        top = chart->convertToNodeSpace(Vec2(frame.origin.x, frame.getMaxY())).y;
+        return tip;
+    }
+
     static bool showsFrame(Sprite* sprite, const char* name)
     {
         return sprite->getSpriteFrame() == SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
@@ -831,22 +843,18 @@ TEST_F(KLineDecorationsTest, WhatTheCrossHairsBoxesStandOverHidesWhileTheyDo)
     const Case cases[] = {
         {"a tip whole under the price box",
          [&](DrawingKLine* chart) {
-             TipFrameLabel* tip = chart->getDecorations().getHighTip();
-             const Size size = chart->getContentSize();
-             tip->setPosition(size.width - 45, size.height / 2);
-             const Rect frame = frameOf(tip);
-             const float y = inView(chart, Vec2((frame.origin.x + frame.size.width / 2), (frame.origin.y + frame.size.height / 2))).y;
-             return Rest{tip, Vec2(size.width / 2, y), true, Vec2(size.width / 2, y - 80)};
+             float middle = 0, top = 0;
+             TipFrameLabel* tip = highTipAtTheRight(chart, middle, top);
+             const float x = chart->getContentSize().width / 2;
+             return Rest{tip, Vec2(x, middle), true, Vec2(x, middle - 80)};
          }},
         {"a tip the price box reaches in part",
          [&](DrawingKLine* chart) {
-             TipFrameLabel* tip = chart->getDecorations().getHighTip();
-             const Size size = chart->getContentSize();
-             tip->setPosition(size.width - 45, size.height / 2);
-             const Rect frame = frameOf(tip);
+             float middle = 0, top = 0;
+             TipFrameLabel* tip = highTipAtTheRight(chart, middle, top);
              // The box stands 10 over the pointer: 3 of it over the frame.
-             const float y = inView(chart, Vec2((frame.origin.x + frame.size.width / 2), frame.getMaxY())).y + 7;
-             return Rest{tip, Vec2(size.width / 2, y), true, Vec2(size.width / 2, y + 40)};
+             const float x = chart->getContentSize().width / 2;
+             return Rest{tip, Vec2(x, top + 7), true, Vec2(x, top + 47)};
          }},
         {"the low tip under the bar's readout",
          [&](DrawingKLine* chart) {
@@ -865,7 +873,8 @@ TEST_F(KLineDecorationsTest, WhatTheCrossHairsBoxesStandOverHidesWhileTheyDo)
              legend->setAnchorPoint(Vec2(0, 0.5f));
              row->addChild(legend);
              chart->getDecorations().addOverlayIndicator(row);
-             const float y = inView(chart, Vec2(0, (windowBoxOf({legend}).origin.y + windowBoxOf({legend}).size.height / 2))).y;
+             const Rect box = windowBoxOf({legend});
+             const float y = inView(chart, Vec2(0, box.origin.y + box.size.height / 2)).y;
              const Size size = chart->getContentSize();
              return Rest{row, Vec2(size.width / 2, y), true, Vec2(size.width / 2, y - 60)};
          }},
@@ -953,14 +962,12 @@ TEST_F(KLineDecorationsTest, ATipItsOwnerHidesUnderABoxStaysHiddenWhenTheBoxGoes
     ASSERT_NE(pane, nullptr);
     DrawingKLine* chart = pane->getKLineView();
     KLineDecorations& marks = chart->getDecorations();
-    TipFrameLabel* tip = marks.getHighTip();
     const Size size = chart->getContentSize();
     const Vec2 middle = chart->convertToWorldSpace(Vec2(size.width / 3, size.height * 0.8f));
     chart->onMouseMoveAt(middle.x, middle.y);
-    tip->setPosition(size.width - 45, size.height / 2);
-    const Rect frame = windowBoxOf({tip->getFrame()});
-    const Vec2 under = chart->convertToWorldSpace(
-        Vec2(size.width / 2, chart->convertToNodeSpace(Vec2((frame.origin.x + frame.size.width / 2), (frame.origin.y + frame.size.height / 2))).y));
+    float frameMiddle = 0, frameTop = 0;
+    TipFrameLabel* tip = highTipAtTheRight(chart, frameMiddle, frameTop);
+    const Vec2 under = chart->convertToWorldSpace(Vec2(size.width / 2, frameMiddle));
     chart->onMouseMoveAt(under.x, under.y);
     ASSERT_FALSE(tip->isVisible());
 

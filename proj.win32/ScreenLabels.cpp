@@ -6,7 +6,9 @@
 #include "Classes/DataBase/SymbolList.h"
 #include "Classes/UIModule/GeneralModule/DrawingView.h"
 #include "Classes/UIModule/GeneralModule/PopuPanelBase.h"
+#include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
+#include "Classes/UIModule/PopuPanel/RemindPanel.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Layout.h"
@@ -133,10 +136,15 @@ public:
         // shows its children.
         if (!node->isVisible())
             return;
-        // A menu stands over the scene as a popup does.
-        if (dynamic_cast<const PopuPanelBase*>(node) != nullptr || dynamic_cast<const PopuMenu*>(node) != nullptr) {
+        // A menu, a notification or a tooltip over the scene (not a chart's
+        // tip, which marks a bar) stands over it as a popup does.
+        if (dynamic_cast<const PopuPanelBase*>(node) != nullptr || dynamic_cast<const PopuMenu*>(node) != nullptr ||
+            dynamic_cast<const RemindPanel*>(node) != nullptr) {
             popup = node;
             popupBox = worldBox(node);
+        } else if (const auto* tip = dynamic_cast<const TipFrameLabel*>(node); tip != nullptr && view == nullptr) {
+            popup = node;
+            popupBox = worldBox(tip->getFrame());
         }
         if (dynamic_cast<const DrawingView*>(node) != nullptr)
             view = node;

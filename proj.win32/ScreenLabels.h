@@ -10,8 +10,9 @@
 //
 // A line, tab-separated: the label's box in window pixels (left, top,
 // width, height, cut to what its clipping ancestors let through), its
-// colour as shown (rrggbb), the box of the popup it stands in (or of the
-// window), that popup's class name ("-" for the window itself), the
+// colour as shown (rrggbb), the box of the popup, menu, notification or
+// tooltip it stands in (or of the window), that popup's class name ("-" for
+// the window itself), the
 // decimals of the symbol whose price it shows (-1 when it shows no price),
 // the text with tabs, line breaks and backslashes escaped, then 1 for a
 // chart's tag or marker (a label on a plate of its own inside a drawing

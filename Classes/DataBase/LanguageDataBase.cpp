@@ -41,6 +41,18 @@ std::string englishOf(const LangData& entry)
     return &text == &LangData::nullText() ? std::string() : text;
 }
 
+// The derived texts of the current language.
+void deriveLanguageTexts()
+{
+    Languages& lang = languages();
+    BinaryReader::SplitStringNoEmpty(LanguageDataBase::getText("weekDay"), '|', lang.weekDays);
+    if (lang.weekDays.size() != 7)
+        APPLOG(applog::LOG_LEVEL_ERROR, "error week day language!!!!!!!!!!!!!!!");
+    lang.yi = LanguageDataBase::getText("strYi");
+    lang.wan = LanguageDataBase::getText("strWan");
+    lang.allStock = LanguageDataBase::getText("allStock");
+}
+
 void prepareDerivedTexts()
 {
     Languages& lang = languages();
@@ -54,13 +66,7 @@ void prepareDerivedTexts()
                                   {BinaryReader::Utf8ToGb2312(entry->getTextByIndex(0)), entry->getTextByIndex(1)});
     }
     lang.impactDefault = LanguageDataBase::getLangData("forDefault");
-
-    BinaryReader::SplitStringNoEmpty(LanguageDataBase::getText("weekDay"), '|', lang.weekDays);
-    if (lang.weekDays.size() != 7)
-        APPLOG(applog::LOG_LEVEL_ERROR, "error week day language!!!!!!!!!!!!!!!");
-    lang.yi = LanguageDataBase::getText("strYi");
-    lang.wan = LanguageDataBase::getText("strWan");
-    lang.allStock = LanguageDataBase::getText("allStock");
+    deriveLanguageTexts();
 }
 
 } // namespace
@@ -145,8 +151,14 @@ int LanguageDataBase::getCurLanguage()
 
 void LanguageDataBase::setCurLanguage(int index)
 {
-    if (unsigned(index) < 2)
-        languages().current = index;
+    Languages& lang = languages();
+    if (unsigned(index) >= 2 || index == lang.current)
+        return;
+    lang.current = index;
+    // The week days and units follow the language: a Chinese screen whose
+    // cross-hair reads "Fri" shows two languages at once.
+    if (!lang.table.empty())
+        deriveLanguageTexts();
 }
 
 std::string LanguageDataBase::getWeekDayText(int weekday)

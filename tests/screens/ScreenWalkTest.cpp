@@ -84,16 +84,13 @@ void checkFolder(const fs::path& folder)
             EXPECT_EQ(copies.count(screen + copy), 1u) << "no " << screen << copy;
 }
 
-// The screens walked: all but the three that show a pane's cross-hair
-// (the chart menu, the order entry opened from it, the user menu over a
-// pane), whose boxes still come to stand over a tip or the period bar
-// where the pointer happens to rest.
+// The screens walked: every screen of the walk.
 const char* const kWalkedScreens =
     "sign-in,bulletin,account-card,world,settings,time-zone,layout-picker,add-symbol,watch-list,watch-list-groups,"
     "news-flash,calendar,calendar-areas,quote-wall,quote-wall-types,quote-wall-type-tiles,quote-table,"
-    "quote-table-menu,price-alert,period-menu,demo-trading,demo-row-menu,bank-sign-in,bank-trading,"
-    "bank-order-entry,user-centre,user-centre-nickname,user-centre-password,floater,floater-settings,"
-    "floater-tray-menu";
+    "quote-table-menu,chart-menu,order-entry,price-alert,period-menu,user-menu,demo-trading,demo-row-menu,"
+    "bank-sign-in,bank-trading,bank-order-entry,user-centre,user-centre-nickname,user-centre-password,floater,"
+    "floater-settings,floater-tray-menu";
 
 TEST(ScreenWalk, TheWalkKeepsItsRulesInBothLanguagesAtBothScales)
 {

@@ -284,12 +284,10 @@ void KLineDecorations::onCleared(bool keepLabels)
     m_horizontalLines.clear();
     if (!keepLabels) {
         for (Label* label : m_timeLabels)
-            label->setVisible(false);
+            setShown(label, false);
         std::fill(m_timeLabelKeys.begin(), m_timeLabelKeys.end(), 0u);
         for (Label* label : m_priceLabels)
-            label->setVisible(false);
-        m_coveredTimeLabels.clear();
-        m_coveredPriceLabels.clear();
+            setShown(label, false);
     }
     m_timeLabelTime = 0;
     m_infoTime = 0;
@@ -318,6 +316,7 @@ void KLineDecorations::onLayoutPass()
         return;
     buildTimeGrid();
     placeReleaseMarks();
+    keepLabelsClear();
 }
 
 void KLineDecorations::onVerticalLayout()
@@ -338,7 +337,7 @@ void KLineDecorations::onVerticalLayout()
         m_lowTip->slideWithin(m_view, buttons);
         keepTipInside(m_lowTip, 2, buttons);
     }
-    keepAxisClear();
+    keepLabelsClear();
 }
 
 void KLineDecorations::onHeadlineLaidOut()
@@ -379,7 +378,7 @@ void KLineDecorations::placeHighTip(const Rect& buttons)
     m_highTip->slideWithin(m_view, buttons);
     // The last price tag may go there too, under them at the view's right
     // edge: the tip then goes under the tag.
-    if (m_lastTag == nullptr || m_pointer == nullptr || !m_lastTag->isVisible())
+    if (m_lastTag == nullptr || m_pointer == nullptr || !m_pointerVisible)
         return;
     const bool moving = m_pointerTarget.x != -1 || m_pointerTarget.y != -1;
     const float tagY = lastTagY(moving ? m_pointerTarget.y : m_pointer->getPositionY());
@@ -421,18 +420,18 @@ void KLineDecorations::onPriceExtremes(KLineNode* high, KLineNode* low)
         std::snprintf(text, sizeof text, format.c_str(), double(low->low));
         m_lowTip->showText(text, 4);
     }
-    m_highTip->setVisible(high != nullptr);
-    m_lowTip->setVisible(low != nullptr);
-    keepAxisClear();
+    setShown(m_highTip, high != nullptr);
+    setShown(m_lowTip, low != nullptr);
+    keepLabelsClear();
 }
 
 void KLineDecorations::setInfoLabelsVisible(bool visible)
 {
     if (m_highTip != nullptr)
-        m_highTip->setVisible(visible && m_highNode != nullptr);
+        setShown(m_highTip, visible && m_highNode != nullptr);
     if (m_lowTip != nullptr)
-        m_lowTip->setVisible(visible && m_lowNode != nullptr);
-    keepAxisClear();
+        setShown(m_lowTip, visible && m_lowNode != nullptr);
+    keepLabelsClear();
 }
 
 void KLineDecorations::openContextMenu(const Vec2& point)

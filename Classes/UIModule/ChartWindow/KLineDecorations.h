@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/UIModule/ChartWindow/CoveredNodes.h"
 #include "Classes/UIModule/ChartWindow/KLineAxisMarks.h"
 #include "Classes/UIModule/GeneralModule/TradingRecordRow.h"
 #include "engine/core/Color3B.h"
@@ -270,12 +271,20 @@ private:
     void buildPriceGrid();
     void placeTimeLabel(size_t index, uint32_t time, float x, int& lastDay);
     float placePriceLabel(size_t index, float price, float y);
-    // The axis figures that the cross-hair's boxes, the price tags or the
-    // high and low tips stand over hide while they do: a figure half under
-    // another price reads as neither. After a grid pass its figures start
-    // from what the pass showed.
-    void keepAxisClear();
-    void forgetCovered(std::vector<engine::Label*>& covered);
+    // What a box stands over hides while it does: a figure or a text half
+    // under another reads as neither. Any label of the pane under the
+    // cross-hair's boxes (time box, price box, the bar's readout): an axis
+    // figure, a tip or a tag whole with its plate, a legend row whole, a
+    // label of the pane's panels; and an axis figure under a price tag or a
+    // tip. Each run starts from what the owners show.
+    void keepLabelsClear();
+    void coverLabelsUnder(engine::Node* node, const std::vector<engine::Rect>& boxes,
+                          const std::vector<const engine::Node*>& units);
+    // The node of the view that the label goes with: the tip, tag or legend
+    // row it stands in, else the label itself.
+    engine::Node* unitOf(engine::Label* label, const std::vector<const engine::Node*>& units) const;
+    // An owner's say on one of its nodes that a box may have hidden.
+    void setShown(engine::Node* node, bool shown);
     void drawGrid(ShapeGathering& shapes);
 
     // Cross-hair and info line.
@@ -393,9 +402,8 @@ private:
     // shows the date.
     std::vector<uint64_t> m_timeLabelKeys;
     std::vector<engine::Label*> m_priceLabels;
-    // The figures of each axis that keepAxisClear hid.
-    std::vector<engine::Label*> m_coveredTimeLabels;
-    std::vector<engine::Label*> m_coveredPriceLabels;
+    // What keepLabelsClear hid.
+    CoveredNodes m_covered;
     std::vector<OrderMarkEntry> m_marks;
     std::vector<DataReleaseMark> m_releaseMarks;
     std::vector<engine::Node*> m_indicatorRows;

@@ -53,7 +53,7 @@ void KLineDecorations::onPointer(const Vec2& point, bool inside)
     if (tools != nullptr && tools->toolTypeAt(point) == kAlertTool) {
         m_priceBox->setVisible(false);
         m_cursorInside = false;
-        keepAxisClear();
+        keepLabelsClear();
         return;
     }
     m_cursorInside = true;
@@ -72,7 +72,6 @@ void KLineDecorations::onPointerLeft()
     m_timeBox->setVisible(false);
     showButtons(false);
     setInfoLabelVisible(false);
-    keepAxisClear();
 }
 
 void KLineDecorations::onClick(const Vec2& point)
@@ -136,7 +135,7 @@ void KLineDecorations::showBarInfo(KLineNode* node, uint32_t time)
     m_timeBox->setVisible(time > 0 && node != nullptr);
     m_priceBox->setPosition(m_view.getContentSize().width, m_cursorY);
     m_priceBox->setVisible(m_cursorInside);
-    keepAxisClear();
+    keepLabelsClear();
 }
 
 void KLineDecorations::setInfoText(KLineNode* node)
@@ -174,6 +173,7 @@ void KLineDecorations::setInfoLabelVisible(bool visible)
     if (visible)
         m_infoLabel->setPosition(50 * Quorvan::UIScale, 55 * Quorvan::UIScale);
     m_infoLabel->setVisible(visible);
+    keepLabelsClear();
 }
 
 // ---- the four buttons and the add-alert button

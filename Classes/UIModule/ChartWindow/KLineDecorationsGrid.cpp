@@ -74,6 +74,9 @@ std::string KLineDecorations::formatTimeLabel(uint32_t time, int period, bool wi
 
 void KLineDecorations::buildTimeGrid()
 {
+    // The pass says anew which figures show.
+    for (const Label* label : m_timeLabels)
+        m_covered.forget(label);
     m_verticalLines.clear();
     const std::vector<KLineNode*>& visible = m_view.getVisibleNodes();
     size_t used = 0;
@@ -118,7 +121,6 @@ void KLineDecorations::buildTimeGrid()
     }
     for (size_t i = used; i < m_timeLabels.size(); ++i)
         m_timeLabels[i]->setVisible(false);
-    m_coveredTimeLabels.clear();
     if (m_pane != nullptr) {
         std::vector<KLineTimeLabel> labels;
         for (Label* label : m_timeLabels)
@@ -127,7 +129,7 @@ void KLineDecorations::buildTimeGrid()
         for (IndicatorPane* indicator : m_pane->getIndicators())
             indicator->updateTimeLabels(labels);
     }
-    keepAxisClear();
+    keepLabelsClear();
 }
 
 void KLineDecorations::placeTimeLabel(size_t index, uint32_t time, float x, int& lastDay)
@@ -164,6 +166,8 @@ void KLineDecorations::placeTimeLabel(size_t index, uint32_t time, float x, int&
 
 void KLineDecorations::buildPriceGrid()
 {
+    for (const Label* label : m_priceLabels)
+        m_covered.forget(label);
     m_horizontalLines.clear();
     m_priceAxisWidth = 0;
     const GridRow& row = gridRow(m_view.getZoom(), 1);
@@ -191,43 +195,81 @@ void KLineDecorations::buildPriceGrid()
     for (size_t i = 0; i < used && i < m_priceLabels.size(); ++i)
         if (boxesOverlap(windowBoxOf({m_priceLabels[i]}), headline))
             m_priceLabels[i]->setVisible(false);
-    m_coveredPriceLabels.clear();
-    keepAxisClear();
+    keepLabelsClear();
 }
 
-void KLineDecorations::forgetCovered(std::vector<Label*>& covered)
+void KLineDecorations::setShown(Node* node, bool shown)
 {
-    for (Label* label : covered)
-        label->setVisible(true);
-    covered.clear();
+    m_covered.forget(node);
+    node->setVisible(shown);
 }
 
-void KLineDecorations::keepAxisClear()
+void KLineDecorations::keepLabelsClear()
 {
-    forgetCovered(m_coveredTimeLabels);
-    forgetCovered(m_coveredPriceLabels);
-    const auto shown = [](const Node* node) { return node != nullptr && node->isVisible() ? node : nullptr; };
-    const auto hide = [](const std::vector<Label*>& labels, std::initializer_list<const Node*> covers,
-                         std::vector<Label*>& covered) {
+    m_covered.uncover();
+    const auto boxOf = [](const Node* node) { return node != nullptr && node->isVisible() ? windowBoxOf({node}) : Rect(); };
+    const auto coverUnder = [this](const std::vector<Label*>& labels, const std::vector<Rect>& covers) {
         for (Label* label : labels) {
-            if (!label->isVisible())
-                continue;
             const Rect box = windowBoxOf({label});
-            for (const Node* cover : covers)
-                if (cover != nullptr && boxesOverlap(box, windowBoxOf({cover}))) {
-                    label->setVisible(false);
-                    covered.push_back(label);
-                    break;
-                }
+            if (std::any_of(covers.begin(), covers.end(), [&](const Rect& cover) { return boxesOverlap(box, cover); }))
+                m_covered.cover(label);
         }
     };
     // A low bar's tip reaches down over the time axis.
-    const Node* highTip = m_highTip != nullptr && m_highTip->isVisible() ? m_highTip->getFrame() : nullptr;
-    const Node* lowTip = m_lowTip != nullptr && m_lowTip->isVisible() ? m_lowTip->getFrame() : nullptr;
-    hide(m_timeLabels, {shown(m_timeBox), highTip, lowTip}, m_coveredTimeLabels);
-    hide(m_priceLabels,
-         {shown(m_priceBox), m_tagPriced && m_pointerVisible ? m_lastTag : nullptr, shown(m_tradeTag), highTip, lowTip},
-         m_coveredPriceLabels);
+    const Rect highTip = m_highTip != nullptr && m_highTip->isVisible() ? boxOf(m_highTip->getFrame()) : Rect();
+    const Rect lowTip = m_lowTip != nullptr && m_lowTip->isVisible() ? boxOf(m_lowTip->getFrame()) : Rect();
+    coverUnder(m_timeLabels, {highTip, lowTip});
+    coverUnder(m_priceLabels,
+               {m_tagPriced && m_pointerVisible ? boxOf(m_lastTag) : Rect(), boxOf(m_tradeTag), highTip, lowTip});
+
+    // The view shows only what lies inside it: of a box at its edge only
+    // that part stands over anything.
+    const Rect view = windowBoxOf({&m_view});
+    std::vector<Rect> boxes;
+    for (const Node* box : {static_cast<const Node*>(m_timeBox), static_cast<const Node*>(m_priceBox),
+                            static_cast<const Node*>(m_infoLabel)}) {
+        const Rect shown = boxOf(box);
+        const float left = std::max(shown.origin.x, view.origin.x);
+        const float right = std::min(shown.getMaxX(), view.getMaxX());
+        const float bottom = std::max(shown.origin.y, view.origin.y);
+        const float top = std::min(shown.getMaxY(), view.getMaxY());
+        if (left < right && bottom < top)
+            boxes.emplace_back(left, bottom, right - left, top - bottom);
+    }
+    if (boxes.empty())
+        return;
+    std::vector<const Node*> units{m_highTip, m_lowTip, m_lastTag, m_tradeTag};
+    units.insert(units.end(), m_indicatorRows.begin(), m_indicatorRows.end());
+    // A superimposed view's boxes stay within it; its host's cover the pane.
+    Node* root = m_pane != nullptr && !m_view.isSuperimposed() ? static_cast<Node*>(m_pane) : &m_view;
+    coverLabelsUnder(root, boxes, units);
+}
+
+void KLineDecorations::coverLabelsUnder(Node* node, const std::vector<Rect>& boxes,
+                                        const std::vector<const Node*>& units)
+{
+    if (!node->isVisible() || node == m_timeBox || node == m_priceBox || node == m_infoLabel)
+        return;
+    if (auto* label = dynamic_cast<Label*>(node); label != nullptr && !label->getString().empty()) {
+        Node* unit = unitOf(label, units);
+        // A label on a plate stands for its plate.
+        const Node* plate = unit != label ? label->getParent() : nullptr;
+        const Rect box = windowBoxOf({label, plate});
+        if (std::any_of(boxes.begin(), boxes.end(), [&](const Rect& cover) { return boxesOverlap(box, cover); })) {
+            m_covered.cover(unit);
+            return;
+        }
+    }
+    for (Node* child : node->getChildren())
+        coverLabelsUnder(child, boxes, units);
+}
+
+Node* KLineDecorations::unitOf(Label* label, const std::vector<const Node*>& units) const
+{
+    for (Node* node = label; node != nullptr && node != &m_view; node = node->getParent())
+        if (std::find(units.begin(), units.end(), node) != units.end())
+            return node;
+    return label;
 }
 
 float KLineDecorations::placePriceLabel(size_t index, float price, float y)

@@ -134,7 +134,7 @@ void KLineDecorations::hideLastPriceTag()
         m_lastTag->setPositionY(-100);
     if (m_lastTagLabel != nullptr)
         m_lastTagLabel->setString(" ");
-    keepAxisClear();
+    keepLabelsClear();
 }
 
 void KLineDecorations::setPointerVisible(bool visible)
@@ -143,8 +143,8 @@ void KLineDecorations::setPointerVisible(bool visible)
     if (m_pointer != nullptr)
         m_pointer->setVisible(visible);
     if (m_lastTag != nullptr)
-        m_lastTag->setVisible(visible);
-    keepAxisClear();
+        setShown(m_lastTag, visible);
+    keepLabelsClear();
 }
 
 // The pointer sits on the newest bar's close; at once with now, else it
@@ -185,7 +185,7 @@ void KLineDecorations::update(float /*dt*/)
         const Vec2 place(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
         if (!m_lastTag->getPosition().equals(place)) {
             m_lastTag->setPosition(place);
-            keepAxisClear();
+            keepLabelsClear();
         }
     }
 }
@@ -244,7 +244,7 @@ void KLineDecorations::showPreview(const std::string& priceText, bool buy)
     m_tradeGradient->setVisible(true);
     m_tradeTag->setPosition(width, y);
     m_tradeTag->setColor(m_tradeColour);
-    m_tradeTag->setVisible(true);
+    setShown(m_tradeTag, true);
     m_tradeTagLabel->setString(priceText);
     Sprite* shown = buy ? m_buyArrow : m_sellArrow;
     Sprite* hidden = buy ? m_sellArrow : m_buyArrow;
@@ -255,7 +255,7 @@ void KLineDecorations::showPreview(const std::string& priceText, bool buy)
         shown->setColor(m_tradeColour);
         shown->setVisible(true);
     }
-    keepAxisClear();
+    keepLabelsClear();
 }
 
 void KLineDecorations::hideBuyPreview()
@@ -277,10 +277,10 @@ void KLineDecorations::hidePreview(bool buy)
         return;
     m_tradeGradient->setVisible(false);
     if (m_tradeTag != nullptr)
-        m_tradeTag->setVisible(false);
+        setShown(m_tradeTag, false);
     if (own != nullptr)
         own->setVisible(false);
-    keepAxisClear();
+    keepLabelsClear();
 }
 
 // ---- drawing around the bars
@@ -312,7 +312,8 @@ void KLineDecorations::drawOverBars(ShapeGathering& shapes)
     }
     if (m_lastPriceLineShown && m_pointer != nullptr && m_lastTag != nullptr && m_pointerVisible)
         drawPriceLine(shapes, m_pointer->getPositionY(), m_lastTag->getContentSize().width, m_lastLineColour);
-    if (m_tradeTag != nullptr && m_tradeTag->isVisible())
+    // A box over the tag hides it, not the price it marks.
+    if (m_tradeTag != nullptr && (m_tradeTag->isVisible() || m_covered.holds(m_tradeTag)))
         drawPriceLine(shapes, m_tradeTag->getPositionY(), m_tradeTag->getContentSize().width,
                       Color4F::fromColor3B(m_tradeColour, 1.0f));
     if (m_linked >= 0 && size_t(m_linked) < m_marks.size()) {

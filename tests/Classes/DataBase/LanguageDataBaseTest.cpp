@@ -86,7 +86,9 @@ TEST(LanguageDataBase, LoadingWithoutClearingKeepsWhatIsThere)
     EXPECT_EQ(LanguageDataBase::getText("b"), "added");
 }
 
-TEST(LanguageDataBase, DerivedTextsComeFromTheLanguageCurrentAtLoading)
+// Derived at loading in the language then current, and again at each
+// change of language.
+TEST(LanguageDataBase, DerivedTextsFollowTheCurrentLanguage)
 {
     ASSERT_TRUE(loadRows(kSample));
     EXPECT_EQ(LanguageDataBase::getWanText(), "W");
@@ -98,10 +100,17 @@ TEST(LanguageDataBase, DerivedTextsComeFromTheLanguageCurrentAtLoading)
     EXPECT_EQ(LanguageDataBase::getWeekDayText(-1), "");
 
     LanguageDataBase::setCurLanguage(0);
-    EXPECT_EQ(LanguageDataBase::getWanText(), "W");
+    EXPECT_EQ(LanguageDataBase::getWanText(), "万");
+    EXPECT_EQ(LanguageDataBase::getYiText(), "亿");
+    EXPECT_EQ(LanguageDataBase::getAllStockText(), "全部");
+    EXPECT_EQ(LanguageDataBase::getWeekDayText(5), "五");
     ASSERT_TRUE(LanguageDataBase::loadLanguage(*streamOf(databaseOf(XcKind::Language, kSample)), true));
     EXPECT_EQ(LanguageDataBase::getWanText(), "万");
     EXPECT_EQ(LanguageDataBase::getWeekDayText(1), "一");
+
+    LanguageDataBase::setCurLanguage(1);
+    EXPECT_EQ(LanguageDataBase::getWanText(), "W");
+    EXPECT_EQ(LanguageDataBase::getWeekDayText(5), "Fri");
 }
 
 TEST(LanguageDataBase, WeekDayTextWithoutSevenNames)

@@ -5,6 +5,7 @@
 
 #include "DrawingKLineFixture.h"
 
+#include "Classes/Common/FontFiles.h"
 #include "Classes/Common/UIScale.h"
 #include "Classes/DataBase/SkinDataBase.h"
 #include "Classes/DataBase/TimeZones.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -109,6 +111,18 @@ protected:
         const Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
         const Vec2 high = node->getParent()->convertToWorldSpace(Vec2(box.getMaxX(), box.getMaxY()));
         return Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    }
+
+    // The high tip at the view's right edge, where the price box goes; its
+    // frame's middle and top in view coordinates.
+    static TipFrameLabel* highTipAtTheRight(DrawingKLine* chart, float& middle, float& top)
+    {
+        TipFrameLabel* tip = chart->getDecorations().getHighTip();
+        tip->setPosition(chart->getContentSize().width - 45, chart->getContentSize().height / 2);
+        const Rect frame = windowBoxOf({tip->getFrame()});
+        middle = chart->convertToNodeSpace(Vec2(frame.origin.x, frame.origin.y + frame.size.height / 2)).y;
+        top = chart->convertToNodeSpace(Vec2(frame.origin.x, frame.getMaxY())).y;
+        return tip;
     }
 
     static bool showsFrame(Sprite* sprite, const char* name)
@@ -780,6 +794,192 @@ TEST_F(KLineDecorationsTest, TheCursorBoxesAndThePriceTagsHideTheAxisFiguresUnde
     }
     decorations->hideBuyPreview();
     EXPECT_EQ(shownFigures(), before);
+}
+
+// The labels of a pane on view, with their boxes in window coordinates: a
+// label shows when it and all above it do.
+std::vector<std::pair<const Label*, Rect>> shownLabelsOf(const Node* node)
+{
+    std::vector<std::pair<const Label*, Rect>> shown;
+    if (!node->isVisible())
+        return shown;
+    if (const auto* label = dynamic_cast<const Label*>(node); label != nullptr && !label->getString().empty())
+        shown.emplace_back(label, windowBoxOf({label}));
+    for (const Node* child : node->getChildren()) {
+        const auto below = shownLabelsOf(child);
+        shown.insert(shown.end(), below.begin(), below.end());
+    }
+    return shown;
+}
+
+bool isWithin(const Node* node, const Node* unit)
+{
+    for (; node != nullptr; node = node->getParent())
+        if (node == unit)
+            return true;
+    return false;
+}
+
+// Whatever label of a pane the cross-hair's boxes stand over hides while
+// they do, whole with its tip or legend row, and nothing else does; it
+// shows again once the boxes move on, and everything shows once the
+// cross-hair goes. Each case puts a label where a box will stand.
+TEST_F(KLineDecorationsTest, WhatTheCrossHairsBoxesStandOverHidesWhileTheyDo)
+{
+    struct Rest {
+        Node* unit = nullptr;
+        Vec2 at;
+        // Where the boxes stand clear of the unit; none for the bar's
+        // readout, which stays while the pointer is over the view.
+        bool movesAway = true;
+        Vec2 away;
+    };
+    struct Case {
+        const char* name;
+        std::function<Rest(DrawingKLine*)> place;
+    };
+    const auto frameOf = [](TipFrameLabel* tip) { return windowBoxOf({tip->getFrame()}); };
+    const auto inView = [](DrawingKLine* chart, const Vec2& window) { return chart->convertToNodeSpace(window); };
+    const Case cases[] = {
+        {"a tip whole under the price box",
+         [&](DrawingKLine* chart) {
+             float middle = 0, top = 0;
+             TipFrameLabel* tip = highTipAtTheRight(chart, middle, top);
+             const float x = chart->getContentSize().width / 2;
+             return Rest{tip, Vec2(x, middle), true, Vec2(x, middle - 80)};
+         }},
+        {"a tip the price box reaches in part",
+         [&](DrawingKLine* chart) {
+             float middle = 0, top = 0;
+             TipFrameLabel* tip = highTipAtTheRight(chart, middle, top);
+             // The box stands 10 over the pointer: 3 of it over the frame.
+             const float x = chart->getContentSize().width / 2;
+             return Rest{tip, Vec2(x, top + 7), true, Vec2(x, top + 47)};
+         }},
+        {"the low tip under the bar's readout",
+         [&](DrawingKLine* chart) {
+             TipFrameLabel* tip = chart->getDecorations().getLowTip();
+             const Rect readout = windowBoxOf({chart->getDecorations().getInfoLabel()});
+             const Rect frame = frameOf(tip);
+             tip->setPosition(tip->getPosition() + Vec2(readout.getMaxX() - frame.getMaxX() + 10,
+                                                        readout.getMaxY() - frame.getMaxY() - 10));
+             const Size size = chart->getContentSize();
+             return Rest{tip, Vec2(size.width / 2, size.height / 2), false, {}};
+         }},
+        {"a legend row reaching under the price box",
+         [&](DrawingKLine* chart) {
+             Node* row = Node::create();
+             Label* legend = Label::createWithTTF(std::string(160, 'M'), Quorvan::MainFontFile, 11);
+             legend->setAnchorPoint(Vec2(0, 0.5f));
+             row->addChild(legend);
+             chart->getDecorations().addOverlayIndicator(row);
+             const Rect box = windowBoxOf({legend});
+             const float y = inView(chart, Vec2(0, box.origin.y + box.size.height / 2)).y;
+             const Size size = chart->getContentSize();
+             return Rest{row, Vec2(size.width / 2, y), true, Vec2(size.width / 2, y - 60)};
+         }},
+        {"a figure of the time axis the time box reaches in part",
+         [&](DrawingKLine* chart) {
+             Label* figure = nullptr;
+             for (Label* label : chart->getDecorations().getTimeLabels())
+                 if (label->isVisible() && label->getPositionX() > 100 &&
+                     label->getPositionX() < chart->getContentSize().width - 200)
+                     figure = label;
+             std::ostringstream at;
+             for (Label* label : chart->getDecorations().getTimeLabels())
+                 at << label->getPositionX() << (label->isVisible() ? " " : "h ");
+             EXPECT_NE(figure, nullptr) << at.str();
+             if (figure == nullptr)
+                 return Rest{};
+             // The box is 125 wide about the pointer: 3 of it over the figure.
+             const float right = inView(chart, Vec2(windowBoxOf({figure}).getMaxX(), 0)).x;
+             const float y = chart->getContentSize().height / 2;
+             return Rest{figure, Vec2(right + 62.5f - 3, y), true, Vec2(right + 200, y)};
+         }},
+    };
+    const auto point = [](DrawingKLine* chart, const Vec2& at) {
+        const Vec2 window = chart->convertToWorldSpace(at);
+        chart->onMouseMoveAt(window.x, window.y);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartWindow* pane = paneWithBars(700, 300, 1);
+        ASSERT_NE(pane, nullptr);
+        DrawingKLine* chart = pane->getKLineView();
+        KLineDecorations& marks = chart->getDecorations();
+        const Size size = chart->getContentSize();
+        const auto before = shownLabelsOf(pane);
+        // The pointer's coming marks the pane, whose name and price take
+        // their place anew, and the high tip with them: the labels are put
+        // in place once it is there.
+        point(chart, Vec2(size.width / 3, size.height * 0.8f));
+        const Rest rest = c.place(chart);
+        ASSERT_NE(rest.unit, nullptr);
+        ASSERT_TRUE(rest.unit->isVisible());
+
+        point(chart, rest.at);
+        ASSERT_TRUE(marks.getPriceBox()->isVisible() && marks.getTimeBox()->isVisible() &&
+                    marks.getInfoLabel()->isVisible());
+        EXPECT_FALSE(rest.unit->isVisible());
+        const Rect view = windowBoxOf({chart});
+        const auto underABox = [&](const Rect& box) {
+            for (const Node* cover : {static_cast<const Node*>(marks.getPriceBox()),
+                                      static_cast<const Node*>(marks.getTimeBox()),
+                                      static_cast<const Node*>(marks.getInfoLabel())})
+                if (boxesOverlap(box, windowBoxOf({cover})) && boxesOverlap(box, view))
+                    return true;
+            return false;
+        };
+        const auto during = shownLabelsOf(pane);
+        for (const auto& [label, box] : before) {
+            if (isWithin(label, rest.unit) || underABox(box) || isWithin(label, marks.getPriceBox()) ||
+                isWithin(label, marks.getTimeBox()))
+                continue;
+            EXPECT_TRUE(std::any_of(during.begin(), during.end(), [&](const auto& shown) { return shown.first == label; }))
+                << "hidden though clear of the boxes: " << label->getString();
+        }
+
+        if (rest.movesAway) {
+            point(chart, rest.away);
+            EXPECT_TRUE(rest.unit->isVisible()) << "the boxes moved on";
+        }
+        point(chart, Vec2(size.width / 2, size.height + 400));
+        ASSERT_FALSE(marks.getPriceBox()->isVisible() || marks.getInfoLabel()->isVisible());
+        EXPECT_TRUE(rest.unit->isVisible()) << "the cross-hair went";
+        const auto after = shownLabelsOf(pane);
+        for (const auto& [label, box] : before)
+            EXPECT_TRUE(std::any_of(after.begin(), after.end(), [&](const auto& shown) { return shown.first == label; }))
+                << "still hidden: " << label->getString();
+        pane->removeFromParent();
+    }
+}
+
+// A tip the owner hides while a box stands over it stays hidden once the box
+// moves on; shown again by its owner, it hides under the box again.
+TEST_F(KLineDecorationsTest, ATipItsOwnerHidesUnderABoxStaysHiddenWhenTheBoxGoes)
+{
+    ChartWindow* pane = paneWithBars(700, 300, 1);
+    ASSERT_NE(pane, nullptr);
+    DrawingKLine* chart = pane->getKLineView();
+    KLineDecorations& marks = chart->getDecorations();
+    const Size size = chart->getContentSize();
+    const Vec2 middle = chart->convertToWorldSpace(Vec2(size.width / 3, size.height * 0.8f));
+    chart->onMouseMoveAt(middle.x, middle.y);
+    float frameMiddle = 0, frameTop = 0;
+    TipFrameLabel* tip = highTipAtTheRight(chart, frameMiddle, frameTop);
+    const Vec2 under = chart->convertToWorldSpace(Vec2(size.width / 2, frameMiddle));
+    chart->onMouseMoveAt(under.x, under.y);
+    ASSERT_FALSE(tip->isVisible());
+
+    marks.setInfoLabelsVisible(false);
+    chart->onMouseMoveAt(middle.x, middle.y);
+    EXPECT_FALSE(tip->isVisible());
+
+    marks.setInfoLabelsVisible(true);
+    EXPECT_TRUE(tip->isVisible());
+    chart->onMouseMoveAt(under.x, under.y);
+    EXPECT_FALSE(tip->isVisible());
+    pane->removeFromParent();
 }
 
 TEST_F(KLineDecorationsTest, TheCursorShowsItsBarTimeAndPrice)

@@ -616,6 +616,13 @@ void CalendarView::onRiliDataArrived(int year, int month, int day, const std::st
         else
             showHolidayTab(false);
         setLoading(false);
+    } else if (kind != store->page || kind == 2) {
+        // A list on another tab (or the holidays, which a reply adds to)
+        // still points into the records the reply replaced: it reads them
+        // again before anything redraws it.
+        CalendarBaseScrollView* lists[] = {m_dataList, m_eventList, m_holidayList};
+        if (kind >= 0 && kind < 3 && lists[kind] != nullptr)
+            lists[kind]->reloadRows(false);
     }
     if (kind == 1)
         updateEventBadge(selected.year, selected.month, selected.day);

@@ -279,6 +279,38 @@ TEST_F(CalendarPageTest, ALiveReleaseTurnsItsRowPublished)
     EXPECT_EQ(caption->getString(), LanguageDataBase::getText("riliLPub"));
 }
 
+// The day's releases asked for again while the events tab is shown replace
+// the records the hidden release list points into; a later update of the
+// rows' status (the status popup closing) must read the new records.
+TEST_F(CalendarPageTest, AReplyForTheDayOfAHiddenReleaseListIsWhatItReadsAfter)
+{
+    CalendarView* page = open();
+    ASSERT_NE(page, nullptr);
+    calendar->clearEventThrottle(kToday);
+    page->getTab(1)->performClick();
+    ASSERT_EQ(calendar->page, 1);
+    ASSERT_TRUE(framesUntil([&] { return !page->isBusy(); }));
+    const size_t asked = sent("data");
+    const CalendarDataItem* before = calendar->filteredDataOfDay(kToday).front();
+    const int id = before->dataId;
+    ASSERT_TRUE(CalendarNet::getInstance()->requestData(2025, 1, 10, true, false));
+    ASSERT_TRUE(framesUntil([&] { return sent("data") > asked && calendar->findDataItem(id) != before; }));
+    ASSERT_TRUE(framesUntil([&] { return !page->isBusy(); }));
+
+    // Published with a neutral effect in the new records only.
+    calendar->findDataItem(id)->result = 3;
+    postCustomEventToAllViews("calendar_data_update");
+    ScrollViewItem* row = rowOf(page, id);
+    ASSERT_NE(row, nullptr);
+    engine::Node* badge = row->getChildByTag(CalendarDateScrollView::kBadgeTag);
+    ASSERT_NE(badge, nullptr);
+    std::vector<std::string> words;
+    for (engine::Node* child : badge->getChildren())
+        if (auto* word = dynamic_cast<LangLabelTTF*>(child))
+            words.push_back(word->getString());
+    EXPECT_EQ(words, std::vector<std::string>{LanguageDataBase::getText("riliYinXiangX")});
+}
+
 TEST_F(CalendarPageTest, TheTimeZoneRefreshRedrawsTheReleaseTimes)
 {
     CalendarView* page = open();

@@ -54,6 +54,8 @@ public:
     const Vertex* getVertices() const { return m_triangles.verts; }
     const unsigned short* getIndices() const { return m_triangles.indices; }
     const Mat4& getModelView() const { return m_modelView; }
+    // A node that moved alone draws the same triangles elsewhere.
+    void setModelView(const Mat4& modelView) { m_modelView = modelView; }
     unsigned int getAlphaTextureID() const { return m_alphaTextureID; }
 
 protected:

@@ -233,9 +233,10 @@ void Node::setRotation(float rotation)
 {
     if (m_rotationZ_X == rotation)
         return;
-    m_rotationZ_X = m_rotationZ_Y = rotation;
-    markTransformDirty();
-    updateRotationQuat();
+    turn([&] {
+        m_rotationZ_X = m_rotationZ_Y = rotation;
+        updateRotationQuat();
+    });
 }
 
 void Node::setRotation3D(const Vec3& rotation)
@@ -258,14 +259,39 @@ void Node::setRotationQuat(const Quaternion& quat)
 
 void Node::setRotationSkewX(float rotationX)
 {
-    if (setTransformValue(m_rotationZ_X, rotationX))
+    if (m_rotationZ_X == rotationX)
+        return;
+    turn([&] {
+        m_rotationZ_X = rotationX;
         updateRotationQuat();
+    });
 }
 
 void Node::setRotationSkewY(float rotationY)
 {
-    if (setTransformValue(m_rotationZ_Y, rotationY))
+    if (m_rotationZ_Y == rotationY)
+        return;
+    turn([&] {
+        m_rotationZ_Y = rotationY;
         updateRotationQuat();
+    });
+}
+
+template <typename Change>
+void Node::turn(const Change& change)
+{
+    if (!m_recolouredAlone) {
+        change();
+        markTransformDirty();
+        return;
+    }
+    // The parent's transform as the last visit left it; a change of it since
+    // counted, and the whole frame it brings visits the node again.
+    const Mat4 parent = m_modelViewTransform * getNodeToParentTransform().getInversed();
+    change();
+    m_transformUpdated = m_transformDirty = m_inverseDirty = true;
+    if (!drawTurnAlone(parent * getNodeToParentTransform()))
+        ChangeMark::mark();
 }
 
 void Node::updateRotationQuat()

@@ -281,7 +281,8 @@ public:
     // marker): its changes of opacity draw again only its own pixels over
     // the window's last frame, with no visit of the scene, as long as it and
     // the children its opacity cascades to draw so (drawsRecolouredAlone).
-    // A label so marked draws a new text of the same size alone too. A
+    // A label so marked draws a new text of the same size alone too, a
+    // sprite of no children a new rotation (a turning icon). A
     // node whose changes come back for ever (a blink, not a fade) has its
     // box named by the window (GLView::setRecolouredBoxes).
     void setRecolouredAlone(bool alone, bool forEver = true)
@@ -399,6 +400,14 @@ protected:
     void detachAll(Vector<Node*>& children, bool cleanup);
     void updateRotationQuat();
     void updateRotation3D();
+    // Makes a change of rotation; one of a node marked to draw alone is
+    // drawn alone when it can be (drawTurnAlone), else it counts.
+    template <typename Change>
+    void turn(const Change& change);
+    // The node, marked to draw alone, turned and now draws with the
+    // transform: true when its drawing takes that over the last frame
+    // alone, as a change of its commands' vertices (a sprite of no children).
+    virtual bool drawTurnAlone(const Mat4& /*transform*/) { return false; }
     // A change of position, rotation, scale, skew or anchor: one of what
     // the windows show.
     void markTransformDirty()

@@ -842,6 +842,18 @@ bool Sprite::drawsRecolouredAlone() const
     return m_batchNode == nullptr && cascadeDrawsRecolouredAlone(*this);
 }
 
+bool Sprite::drawTurnAlone(const Mat4& transform)
+{
+    // Children turn with it: a change of the scene.
+    if (m_batchNode != nullptr || !m_children.empty())
+        return false;
+    ChangeMark::Recolouring recolouring(isRecolouredForEver());
+    m_modelViewTransform = transform;
+    m_trianglesCommand.setModelView(transform);
+    ChangeMark::markRecoloured(&m_trianglesCommand);
+    return true;
+}
+
 void Sprite::updateColor()
 {
     if (m_batchNode != nullptr)

@@ -72,6 +72,8 @@ bool ReconnectPanel::initReconnect(const Color3B& colour, const Size& size)
     m_waitingText->setPosition(w / 2, h / 2 - 40 * scale);
     addChild(m_waitingText);
     m_icon->setPosition(w / 2, h / 2 + 25 * scale);
+    // Its turns while a link is made draw only its own pixels again.
+    m_icon->setRecolouredAlone(true, false);
     addChild(m_icon);
     m_button->setAnchorPoint(Vec2(0.5f, 0.5f));
     m_button->setPosition(w / 2, 20 * scale);

@@ -352,6 +352,45 @@ TEST_F(WindowPartsTest, AClockTickingAloneBetweenFramesInPartShowsTheWholeFrame)
     EXPECT_TRUE(shorter == shownWhole());
 }
 
+// An icon that turns (a bar, as a turn shows, stepped as a turning action
+// does, its two rotations one after the other) is drawn alone over the last
+// frame where it was and where it now reaches, between frames changed in
+// part, and the screen still equals the frame drawn whole. A sprite whose
+// child would turn with it is a change of the scene, drawn by a whole frame.
+TEST_F(WindowPartsTest, AnIconTurningAloneBetweenFramesInPartShowsTheWholeFrame)
+{
+    engine::Sprite* icon = recolouredSprite(20, 4);
+    icon->setColor(Color3B(40, 200, 200));
+    icon->setPosition(60, 24);
+    icon->setRecolouredAlone(true, false);
+    background->getParent()->addChild(icon);
+    showFirstFrame();
+    std::vector<std::function<void()>> turns;
+    for (const float angle : {30.0f, 95.0f, 180.0f, 250.0f, 359.0f}) {
+        turns.push_back([icon, angle] {
+            icon->setRotationSkewX(angle);
+            icon->setRotationSkewY(angle);
+        });
+    }
+    stepAloneBetweenFramesInPart(turns);
+    const int visited = visits->visits;
+    icon->setRotation(0);
+    director->mainLoop();
+    EXPECT_EQ(visits->visits, visited);
+    const std::vector<unsigned long> partly = shown();
+    EXPECT_TRUE(partly == shownWhole());
+
+    engine::Sprite* child = recolouredSprite(2, 2);
+    icon->addChild(child);
+    director->mainLoop();
+    const int whole = visits->visits;
+    icon->setRotation(45);
+    director->mainLoop();
+    EXPECT_EQ(visits->visits, whole + 1) << "a sprite with a child turns in a whole frame";
+    const std::vector<unsigned long> withChild = shown();
+    EXPECT_TRUE(withChild == shownWhole());
+}
+
 // Another window over part of this one, then gone: the screen lost that
 // part, and the next frame, though it changes elsewhere, shows it again.
 TEST_F(WindowPartsTest, AnUncoveredWindowIsShownWholeAgain)

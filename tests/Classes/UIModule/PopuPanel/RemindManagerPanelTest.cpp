@@ -10,6 +10,8 @@
 #include "Classes/UIModule/PopuPanel/RemindMessagePanel.h"
 #include "Classes/UIModule/PopuPanel/RemindTextPanel.h"
 #include "Classes/UIModule/PopuPanel/RemindTransactionFailed.h"
+#include "engine/core/ChangeMark.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 
@@ -420,4 +422,27 @@ TEST_F(RemindTest, TheReconnectIconTurnsOnlyWhileALinkIsBeingMade)
     EXPECT_FALSE(icon->isVisible());
     EXPECT_EQ(icon->getNumberOfRunningActions(), 0);
     EXPECT_FLOAT_EQ(icon->getRotation(), 0);
+}
+
+// The icon's turn is drawn alone over the last frame, as a change that ends:
+// it counts no change of the scene and is not among the boxes the window
+// names as changing for ever.
+TEST_F(RemindTest, TheReconnectIconsTurnIsDrawnAloneAndNotNamedAsForEver)
+{
+    ReconnectPanel* notice = stack()->showReconnect();
+    ASSERT_NE(notice, nullptr);
+    Sprite* icon = notice->getIcon();
+    notice->showLinking(true);
+    // Past the pause before a turn, into the turn.
+    for (int step = 0; step < 4; ++step)
+        frame(0.5f);
+    ChangeMark::takeRecoloured();
+    const uint64_t count = ChangeMark::count();
+    const float before = icon->getRotation();
+    icon->getActionManager()->update(0.05f);
+    EXPECT_NE(icon->getRotation(), before) << "turning";
+    EXPECT_EQ(ChangeMark::count(), count);
+    std::vector<const void*> forEver;
+    EXPECT_FALSE(ChangeMark::takeRecoloured(&forEver).empty());
+    EXPECT_TRUE(forEver.empty());
 }

@@ -36,21 +36,32 @@ struct Box {
 // as 0xRRGGBB.
 class Screen {
 public:
-    Screen(Display* display, const Box& box) : m_box(box)
+    // The part of the box off the screen reads as black: the server refuses
+    // (and the client library ends the process on) a read reaching past the
+    // root window, as a menu popped near the screen's edge can ask.
+    Screen(Display* display, const Box& box)
     {
-        XImage* image = XGetImage(display, DefaultRootWindow(display), box.left, box.top,
-                                  static_cast<unsigned>(box.right - box.left),
-                                  static_cast<unsigned>(box.bottom - box.top), AllPlanes, ZPixmap);
+        XWindowAttributes root{};
+        XGetWindowAttributes(display, DefaultRootWindow(display), &root);
+        m_box = {std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, root.width),
+                 std::min(box.bottom, root.height)};
+        if (m_box.right <= m_box.left || m_box.bottom <= m_box.top)
+            return;
+        XImage* image = XGetImage(display, DefaultRootWindow(display), m_box.left, m_box.top,
+                                  static_cast<unsigned>(m_box.right - m_box.left),
+                                  static_cast<unsigned>(m_box.bottom - m_box.top), AllPlanes, ZPixmap);
         if (!image)
             return;
-        for (int y = 0; y < box.bottom - box.top; ++y)
-            for (int x = 0; x < box.right - box.left; ++x)
+        for (int y = 0; y < m_box.bottom - m_box.top; ++y)
+            for (int x = 0; x < m_box.right - m_box.left; ++x)
                 m_pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
         XDestroyImage(image);
     }
     // At a point of the screen.
     uint32_t at(int x, int y) const
     {
+        if (x < m_box.left || x >= m_box.right || y < m_box.top || y >= m_box.bottom)
+            return 0;
         const int width = m_box.right - m_box.left;
         const size_t index = static_cast<size_t>((y - m_box.top) * width + (x - m_box.left));
         return index < m_pixels.size() ? m_pixels[index] : 0;

@@ -60,6 +60,24 @@ void FrameRecord::spoilPiece(size_t index, const PixelBox& alsoReached)
     m_spoiled = true;
 }
 
+bool FrameRecord::takePiece(size_t index, const FrameRecord& single)
+{
+    if (index >= m_pieces.size() || single.m_pieces.size() != 1 || !single.m_comparable)
+        return false;
+    Piece& piece = m_pieces[index];
+    const Piece& taken = single.m_pieces[0];
+    const size_t size = piece.end - piece.begin;
+    // The pixels of a piece whose area was widened, or is cut by a clip the
+    // single record does not know, are not those it draws now.
+    if (piece.spoiled || !piece.areaKnown || !taken.areaKnown || piece.area != taken.area ||
+        piece.partCount != 0 || taken.partCount != 0 || piece.keepsState != taken.keepsState ||
+        size != taken.end - taken.begin)
+        return false;
+    std::memcpy(m_bytes.data() + piece.begin, single.m_bytes.data() + taken.begin, size);
+    piece.hash = taken.hash;
+    return true;
+}
+
 void FrameRecord::swap(FrameRecord& other)
 {
     std::swap(m_bytes, other.m_bytes);

@@ -82,6 +82,12 @@ public:
     // these pixels as well as its own: it matches no piece of another record
     // any more, nor the record another, and its area covers both.
     void spoilPiece(size_t index, const PixelBox& alsoReached = PixelBox());
+    // The piece takes the bytes of the one piece of `single`, the same
+    // command written down as it now stands and drawn so: when both draw
+    // the same pixels (the same area, no parts, the same size and state
+    // kept), the piece matches the next frame's if that draws it alike.
+    // False, and nothing changed, otherwise.
+    bool takePiece(size_t index, const FrameRecord& single);
     bool isComparable() const { return m_comparable; }
     // Only two comparable records holding the same bytes are the same.
     bool sameAs(const FrameRecord& other) const;

@@ -218,13 +218,11 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
         return Recoloured::REFUSED;
     // A command whose vertices changed in place (a label's new digits) may
     // now reach pixels it did not: those are drawn too.
-    std::vector<PixelBox> reached;
-    for (size_t index : pieces) {
-        PixelBox now;
-        if (!areaNow(m_lastSources[index], now))
+    std::vector<FrameRecord> now(pieces.size());
+    for (size_t at = 0; at < pieces.size(); ++at) {
+        if (!describeNow(m_lastSources[pieces[at]], now[at]))
             return Recoloured::REFUSED;
-        reached.push_back(now);
-        const PixelBox box = now.clippedTo(window);
+        const PixelBox box = now[at].pieces()[0].area.clippedTo(window);
         if (!box.empty())
             boxes.push_back(box);
     }
@@ -247,8 +245,13 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
         submitHeld(&box);
     m_held.swap(m_lastHeld);
     m_frameRecord.swap(m_lastDrawn);
-    for (size_t at = 0; at < pieces.size(); ++at)
-        m_lastDrawn.spoilPiece(pieces[at], reached[at]);
+    // The record takes each piece as it was drawn now, so that the next
+    // frame draws it again only if it changes again; one it cannot take
+    // (its pixels or size changed) matches nothing any more.
+    for (size_t at = 0; at < pieces.size(); ++at) {
+        if (!m_lastDrawn.takePiece(pieces[at], now[at]))
+            m_lastDrawn.spoilPiece(pieces[at], now[at].pieces()[0].area);
+    }
     m_drawnBoxes = boxes;
     m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return Recoloured::DRAWN;
@@ -278,7 +281,7 @@ bool Renderer::boxesOf(const std::vector<const void*>& commands, std::vector<Pix
     return true;
 }
 
-bool Renderer::areaNow(const void* command, PixelBox& area) const
+bool Renderer::describeNow(const void* command, FrameRecord& record) const
 {
     for (const HeldPiece& pass : m_lastHeld) {
         for (const RenderQueue& queue : pass.queues) {
@@ -289,16 +292,13 @@ bool Renderer::areaNow(const void* command, PixelBox& area) const
                     continue;
                 // Written down as the last frame did, but for the clip in
                 // force there: the area can only be wider.
-                FrameRecord record;
+                record.clear();
                 record.setProjection(pass.projections[0]);
                 record.pushViewport(m_frameViewport);
                 record.beginPiece();
                 const bool described = (*found)->describe(record);
                 record.endPiece();
-                if (!described || !record.pieces()[0].areaKnown)
-                    return false;
-                area = record.pieces()[0].area;
-                return true;
+                return described && record.pieces()[0].areaKnown;
             }
         }
     }

@@ -203,10 +203,11 @@ private:
     // pieces; false when a command drew no piece or one of unknown pixels.
     bool boxesOf(const std::vector<const void*>& commands, std::vector<PixelBox>& boxes,
                  std::vector<size_t>& pieces) const;
-    // The pixels the last frame's command would reach as it now stands
-    // (its vertices may have changed in place since); false when it is in no
-    // pass of that frame or tells nothing of its pixels.
-    bool areaNow(const void* command, PixelBox& area) const;
+    // The last frame's command written down as it now stands (its colours
+    // or vertices may have changed in place since), as the one piece of
+    // `record`, for the projection and viewport of its pass; false when it
+    // is in no pass of that frame or tells nothing of its pixels.
+    bool describeNow(const void* command, FrameRecord& record) const;
     // What the frame held and wrote down stays as the last drawn frame's.
     void keepHeld();
     // Draws the held frame into the kept picture (only the boxes that

@@ -35,6 +35,7 @@ using namespace engine;
 using Pixel = std::array<unsigned char, 4>;
 
 const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
 
 // Counts the passes in which the scene was visited.
 class VisitCounter : public Node {
@@ -337,6 +338,42 @@ TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
     pass();
     pass();
     EXPECT_EQ(counter->visits, hidden + 1);
+}
+
+// What a blink step drew alone is what the next whole frame finds drawn: a
+// change elsewhere then draws only its own pixels, and the blink's next
+// step in a whole frame is drawn.
+TEST_F(DirectorAtRestTest, AWholeFrameAfterABlinkStepDrawsOnlyWhatChangedSince)
+{
+    Sprite* blink = recolouredSprite(56, 56);
+    pass();
+    const int visits = counter->visits;
+    Renderer* renderer = director->getRendererForView(mainView);
+    const auto blinkPixel = [] {
+        Pixel pixel{};
+        glReadPixels(56, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    };
+    blink->setOpacity(0);
+    pass();
+    ASSERT_EQ(counter->visits, visits) << "drawn alone";
+
+    square->tint(kRed);
+    ChangeMark::mark();
+    pass();
+    ASSERT_EQ(counter->visits, visits + 1);
+    ASSERT_FALSE(renderer->getDrawnBoxes().empty());
+    for (const PixelBox& box : renderer->getDrawnBoxes())
+        EXPECT_FALSE(box.meets(PixelBox{52, 52, 60, 60})) << "the blink is drawn as it stands";
+    EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(blinkPixel(), (Pixel{0, 0, 0, 255}));
+
+    blink->setOpacity(255);
+    square->tint(kGreen);
+    ChangeMark::mark();
+    pass();
+    EXPECT_EQ(blinkPixel(), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(squarePixel(), (Pixel{0, 255, 0, 255}));
 }
 
 // A change that does not come back for ever (a fade, a clock's digits) is

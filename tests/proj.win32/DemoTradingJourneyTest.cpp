@@ -47,11 +47,32 @@ constexpr int kPaneTopX = 1100, kPaneTopY = 106, kBellX = 923, kBellY = 153;
 constexpr int kFieldX = 844, kRingX = 713, kUpperY = 463, kLowerY = 513, kOkY = 741;
 // The price fields' "+" in the alert popup.
 constexpr int kPlusX = 929;
-// With the news column closed: a row of the gold pane, the add-alert bell
-// of the price box that follows the pointer there, and the setting button
-// of an alert line's label at the pane's right edge.
+// With the news column closed: two rows of the gold pane, near its top and
+// its bottom, the add-alert bell of the price box that follows the pointer
+// there, and the setting button of an alert line's label at the pane's
+// right edge. The column through the price axis where the last price's
+// tag shows, and the rows of the pane's chart.
 constexpr int kNewsX = 30, kNewsY = 173;
-constexpr int kAlertRowY = 250, kPaneInsideX = 400, kAddAlertX = 736, kLineSettingX = 759;
+constexpr int kHighAlertRowY = 190, kLowAlertRowY = 420, kPaneInsideX = 400, kAddAlertX = 736, kLineSettingX = 759;
+constexpr int kPriceAxisX = 800, kChartTopY = 130, kChartBottomY = 470;
+
+// The row of the gold pane's last-price tag: the only strongly coloured
+// pixels (rising or falling) in the price axis while no line is set; -1
+// without one.
+int lastPriceRow(const Screenshot& picture)
+{
+    int first = -1, last = -1;
+    for (int y = kChartTopY; y < kChartBottomY; ++y) {
+        const uint32_t pixel = picture.pixel(kPriceAxisX, y);
+        const int red = int(pixel >> 16 & 0xFF), green = int(pixel >> 8 & 0xFF), blue = int(pixel & 0xFF);
+        if (std::max({red, green, blue}) - std::min({red, green, blue}) < 90)
+            continue;
+        if (first < 0)
+            first = y;
+        last = y;
+    }
+    return first < 0 ? -1 : (first + last) / 2;
+}
 
 class DemoTradingJourney : public MemberJourney {
 protected:
@@ -200,14 +221,20 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
     ASSERT_TRUE(clickThenStill(window, kNewsX, kNewsY, Box{kLeftColumnWidth, kTopBarBottom, 340, 300}))
         << "the news column stayed";
 
+    // The alert goes on the row farther from the last price, so that the
+    // market does not cross it while the journey changes it.
+    const Screenshot beforeBell = pictureOf(window);
+    const int priceRow = lastPriceRow(beforeBell);
+    ASSERT_GE(priceRow, 0) << "no last price on the gold pane";
+    const int alertRow =
+        priceRow - kHighAlertRowY > kLowAlertRowY - priceRow ? kHighAlertRowY : kLowAlertRowY;
     // The bell shows beside the price box once the pane has seen the
     // pointer at its row.
-    const Screenshot beforeBell = pictureOf(window);
-    moveTo(window, kPaneInsideX, kAlertRowY);
-    moveTo(window, kAddAlertX, kAlertRowY);
-    ASSERT_TRUE(waitForChangeThenStill(window, beforeBell, Box{kAddAlertX - 10, kAlertRowY - 10, 20, 20}))
+    moveTo(window, kPaneInsideX, alertRow);
+    moveTo(window, kAddAlertX, alertRow);
+    ASSERT_TRUE(waitForChangeThenStill(window, beforeBell, Box{kAddAlertX - 10, alertRow - 10, 20, 20}))
         << "no bell";
-    clickAt(window, kAddAlertX, kAlertRowY);
+    clickAt(window, kAddAlertX, alertRow);
     // An upper alert when the row lies above the last price, else a lower
     // one.
     const std::string placed = peerLine(peer, "alert \\d+ XAUUSD\\.\\w+ more -?\\d+ less -?\\d+");
@@ -224,15 +251,15 @@ TEST_P(DemoTradingJourney, ChangeAnAlertFromItsLineOnTheChart)
     const auto popupShown = [&] {
         return pictureOf(window).countDiffering(beforePopup, kAlertPopup) > kAlertPopup.width * kAlertPopup.height / 4;
     };
-    moveTo(window, kLineSettingX, kAlertRowY);
-    clickAt(window, kLineSettingX, kAlertRowY);
+    moveTo(window, kLineSettingX, alertRow);
+    clickAt(window, kLineSettingX, alertRow);
     // A second click only when the first one has surely shown nothing: on
     // a popup that came late it would land on the popup's side rings.
     bool shown = false;
     for (int round = 0; round < 50 && !(shown = popupShown()); ++round)
         usleep(100000);
     if (!shown)
-        clickAt(window, kLineSettingX, kAlertRowY);
+        clickAt(window, kLineSettingX, alertRow);
     ASSERT_TRUE(waitFor(popupShown) && waitUntilStill(window, kAlertPopup)) << "no alert popup";
     clickAt(window, kPlusX, upper ? kUpperY : kLowerY);
     const Screenshot open = pictureOf(window);

@@ -4,6 +4,7 @@
 
 #include <xxhash.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -311,6 +312,40 @@ std::vector<unsigned char> FrameRecord::settingsBytes() const
     }
     bytes.insert(bytes.end(), m_bytes.begin() + long(from), m_bytes.end());
     return bytes;
+}
+
+std::vector<uint64_t> FrameRecord::looksOf(const std::vector<PixelBox>& boxes) const
+{
+    std::vector<uint64_t> looks(boxes.size(), 0);
+    if (!m_comparable || std::all_of(boxes.begin(), boxes.end(), [](const PixelBox& box) { return box.empty(); }))
+        return looks;
+    const std::vector<unsigned char> settings = settingsBytes();
+    const uint64_t settingsHash = XXH64(settings.data(), settings.size(), 0);
+    std::vector<uint64_t> words;
+    for (size_t at = 0; at < boxes.size(); ++at) {
+        const PixelBox& box = boxes[at];
+        if (box.empty())
+            continue;
+        words.assign({settingsHash, uint64_t(settings.size()), uint64_t(uint32_t(box.x0)), uint64_t(uint32_t(box.y0)),
+                      uint64_t(uint32_t(box.x1)), uint64_t(uint32_t(box.y1))});
+        bool known = true;
+        for (const Piece& piece : m_pieces) {
+            // The pieces a pass inside the box draws.
+            if (piece.areaKnown && !piece.keepsState && !piece.area.meets(box))
+                continue;
+            if (piece.spoiled) {
+                known = false;
+                break;
+            }
+            words.insert(words.end(), {piece.hash, uint64_t(piece.end - piece.begin),
+                                       uint64_t(piece.areaKnown) | uint64_t(piece.keepsState) << 1,
+                                       uint64_t(uint32_t(piece.area.x0)) << 32 | uint32_t(piece.area.y0),
+                                       uint64_t(uint32_t(piece.area.x1)) << 32 | uint32_t(piece.area.y1)});
+        }
+        if (known)
+            looks[at] = std::max<uint64_t>(XXH64(words.data(), words.size() * sizeof(uint64_t), 0), 1);
+    }
+    return looks;
 }
 
 bool FrameRecord::sameSettings(const FrameRecord& other) const

@@ -146,6 +146,12 @@ public:
     bool samePiece(size_t index, const FrameRecord& other, size_t otherIndex) const;
     // Whether the bytes outside the pieces are the same.
     bool sameSettings(const FrameRecord& other) const;
+    // For each box, a number for all that the record draws inside it: the
+    // bytes outside the pieces and every piece that can reach the box, in
+    // their order. Two boxes of the same place and number hold the same
+    // pixels. 0 where that cannot be told (an incomparable record, a
+    // spoiled piece in the box) and for an empty box.
+    std::vector<uint64_t> looksOf(const std::vector<PixelBox>& boxes) const;
     // The viewport the record began with (the first one pushed).
     PixelBox frameBox() const { return m_frameBox; }
 

@@ -237,21 +237,19 @@ Renderer::Recoloured Renderer::redrawRecoloured(const std::vector<const void*>& 
     }
     experimental::FrameBuffer::setWindowSurface(m_glView, m_kept.getName());
     boxes = FrameDamage::joined(std::move(boxes));
-    // The last frame's commands and record stand in for a new frame's.
-    m_held.swap(m_lastHeld);
-    m_frameRecord.swap(m_lastDrawn);
-    clearDrawStats();
-    for (const PixelBox& box : boxes)
-        submitHeld(&box);
-    m_held.swap(m_lastHeld);
-    m_frameRecord.swap(m_lastDrawn);
-    // The record takes each piece as it was drawn now, so that the next
+    // The record takes each piece as it is drawn now, so that the next
     // frame draws it again only if it changes again; one it cannot take
     // (its pixels or size changed) matches nothing any more.
     for (size_t at = 0; at < pieces.size(); ++at) {
         if (!m_lastDrawn.takePiece(pieces[at], now[at]))
             m_lastDrawn.spoilPiece(pieces[at], now[at].pieces()[0].area);
     }
+    // The last frame's commands and record stand in for a new frame's.
+    m_held.swap(m_lastHeld);
+    m_frameRecord.swap(m_lastDrawn);
+    drawBoxes(boxes);
+    m_held.swap(m_lastHeld);
+    m_frameRecord.swap(m_lastDrawn);
     m_drawnBoxes = boxes;
     m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return Recoloured::DRAWN;
@@ -357,15 +355,31 @@ bool Renderer::submitChanges()
         m_kept.unbind();
         return false;
     }
-    if (boxes.size() == 1 && boxes[0] == window) {
+    if (boxes.size() == 1 && boxes[0] == window)
         submitHeld();
-    } else {
-        clearDrawStats();
-        for (const PixelBox& box : boxes)
-            submitHeld(&box);
-    }
+    else
+        drawBoxes(boxes);
     m_kept.show(m_windowKeepsFrames ? boxes : std::vector<PixelBox>{window});
     return true;
+}
+
+void Renderer::drawBoxes(const std::vector<PixelBox>& boxes)
+{
+    // Only boxes small enough to keep are worth their look.
+    std::vector<PixelBox> keepable(boxes.size());
+    for (size_t at = 0; at < boxes.size(); ++at) {
+        if (BoxLooks::fits(boxes[at]))
+            keepable[at] = boxes[at];
+    }
+    const std::vector<uint64_t> looks = m_frameRecord.looksOf(keepable);
+    clearDrawStats();
+    for (size_t at = 0; at < boxes.size(); ++at) {
+        if (looks[at] != 0 && m_looks.paste(looks[at], boxes[at]))
+            continue;
+        submitHeld(&boxes[at]);
+        if (looks[at] != 0)
+            m_looks.keep(looks[at], boxes[at]);
+    }
 }
 
 bool Renderer::drawsNextPiece()

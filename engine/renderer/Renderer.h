@@ -5,6 +5,7 @@
 #include "engine/renderer/BatchOrder.h"
 #include "engine/renderer/FrameRecord.h"
 #include "engine/renderer/GLProgram.h"
+#include "engine/renderer/BoxLooks.h"
 #include "engine/renderer/KeptFrame.h"
 #include "engine/renderer/PixelBox.h"
 #include "engine/renderer/RenderQueue.h"
@@ -208,6 +209,9 @@ private:
     // `record`, for the projection and viewport of its pass; false when it
     // is in no pass of that frame or tells nothing of its pixels.
     bool describeNow(const void* command, FrameRecord& record) const;
+    // Draws the held frame into the kept picture inside each box; a box
+    // whose look was kept is copied from there instead.
+    void drawBoxes(const std::vector<PixelBox>& boxes);
     // What the frame held and wrote down stays as the last drawn frame's.
     void keepHeld();
     // Draws the held frame into the kept picture (only the boxes that
@@ -286,6 +290,7 @@ private:
     KeptFrame m_kept;
     // The kept picture holds the last drawn frame.
     bool m_keptHoldsLast = false;
+    BoxLooks m_looks;
     bool m_windowKeepsFrames = false;
     int m_surfaceSize[2] = {0, 0};
     std::vector<PixelBox> m_drawnBoxes;

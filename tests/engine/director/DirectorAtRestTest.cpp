@@ -376,6 +376,65 @@ TEST_F(DirectorAtRestTest, AWholeFrameAfterABlinkStepDrawsOnlyWhatChangedSince)
     EXPECT_EQ(squarePixel(), (Pixel{0, 255, 0, 255}));
 }
 
+// A blink's box, once each of its looks was drawn twice, is copied from the
+// looks kept: no draw, the same pixels.
+TEST_F(DirectorAtRestTest, ABlinksLooksAreCopiedOnceTheyCameBack)
+{
+    Sprite* blink = recolouredSprite(56, 56);
+    pass();
+    window->calls.clear();
+    const int visits = counter->visits;
+    Renderer* renderer = director->getRendererForView(mainView);
+    const auto blinkPixel = [] {
+        Pixel pixel{};
+        glReadPixels(56, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        return pixel;
+    };
+    const Pixel lit{255, 255, 255, 255};
+    const Pixel out{0, 0, 0, 255};
+    for (int step = 0; step < 4; ++step) {
+        blink->setOpacity(step % 2 == 0 ? 0 : 255);
+        pass();
+        ASSERT_GT(renderer->getDrawnBatches(), 0u) << "step " << step << " is drawn";
+    }
+    for (int step = 0; step < 4; ++step) {
+        blink->setOpacity(step % 2 == 0 ? 0 : 255);
+        pass();
+        EXPECT_EQ(renderer->getDrawnBatches(), 0u) << "step " << step << " is copied";
+        EXPECT_EQ(blinkPixel(), step % 2 == 0 ? out : lit) << "step " << step;
+    }
+    EXPECT_EQ(counter->visits, visits) << "every step drawn alone";
+    EXPECT_EQ(swaps(), 8);
+    EXPECT_EQ(squarePixel(), (Pixel{255, 255, 255, 255}));
+}
+
+// A kept look is of everything in the box: when what lies under the blink
+// changes, its next step draws it anew over what is there now.
+TEST_F(DirectorAtRestTest, ABlinksKeptLookIsNotCopiedOverWhatChangedUnderIt)
+{
+    Sprite* blink = recolouredSprite(32, 32);
+    pass();
+    for (int step = 0; step < 4; ++step) {
+        blink->setOpacity(step % 2 == 0 ? 0 : 255);
+        pass();
+    }
+    blink->setOpacity(0);
+    pass();
+    ASSERT_EQ(director->getRendererForView(mainView)->getDrawnBatches(), 0u) << "the look is kept";
+    ASSERT_EQ(squarePixel(), (Pixel{255, 255, 255, 255})) << "the white square under the blink";
+    blink->setOpacity(255);
+    pass();
+
+    square->tint(kRed);
+    ChangeMark::mark();
+    pass();
+    EXPECT_EQ(squarePixel(), (Pixel{255, 255, 255, 255})) << "the lit blink over the square";
+    blink->setOpacity(0);
+    pass();
+    EXPECT_GT(director->getRendererForView(mainView)->getDrawnBatches(), 0u) << "drawn, not copied";
+    EXPECT_EQ(squarePixel(), (Pixel{255, 0, 0, 255})) << "the red square under the blink";
+}
+
 // A change that does not come back for ever (a fade, a clock's digits) is
 // drawn alone as well, but the window keeps naming the blinks' boxes only:
 // the waits for a still picture still see it change.

@@ -216,4 +216,14 @@ std::vector<PixelBox> FrameDamage::between(const FrameRecord& last, const FrameR
     return boxes;
 }
 
+std::vector<PixelBox> FrameDamage::forShowing(const std::vector<PixelBox>& boxes, const PixelBox& window)
+{
+    PixelBox around;
+    for (const PixelBox& box : boxes)
+        around = around.unitedWith(box.clippedTo(window));
+    if (boxes.size() < 2 || around.empty() || 2 * around.area() > window.area())
+        return boxes;
+    return {around};
+}
+
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/DirectorServices.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Utils.h"
+#include "engine/renderer/FrameDamage.h"
 #include "engine/renderer/GLEntryPoints.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/window/GLViewImplCallbacks.h"
@@ -178,7 +179,10 @@ void GLViewImpl::swapBuffers()
     // whole picture into it.
     const bool inPart = renderer && !renderer->isDrawnWhole() && wndCanShowBackBufferPart(m_window);
     if (inPart) {
-        for (const PixelBox& box : renderer->getDrawnBoxes())
+        int width = 0, height = 0;
+        bool maximized = false;
+        wndGetKnownWindowState(m_window, &width, &height, &maximized);
+        for (const PixelBox& box : FrameDamage::forShowing(renderer->getDrawnBoxes(), PixelBox{0, 0, width, height}))
             wndShowBackBufferPart(m_window, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
     } else {
         wndSwapBuffers(m_window);

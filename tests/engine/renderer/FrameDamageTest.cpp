@@ -211,4 +211,27 @@ TEST(FrameDamage, APieceWithAPointBehindTheEyeDamagesTheWholeWindow)
     EXPECT_EQ(boxes[0], kWindow);
 }
 
+// What goes to the screen: one box around them all while it covers at most
+// half the window (cut to the window), else each box as drawn.
+TEST(FrameDamage, BoxesAreShownAsOneWhileItCoversAtMostHalfTheWindow)
+{
+    struct Case {
+        const char* name;
+        std::vector<PixelBox> drawn;
+        std::vector<PixelBox> shown;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"one", {{10, 10, 20, 20}}, {{10, 10, 20, 20}}},
+        {"three pointers", {{150, 10, 160, 20}, {150, 80, 160, 90}, {60, 40, 70, 50}},
+         {{60, 10, 160, 90}}},
+        {"half the window", {{0, 0, 10, 10}, {90, 190, 100, 200}}, {{0, 0, 100, 200}}},
+        {"more than half", {{0, 0, 10, 10}, {91, 190, 101, 200}}, {{0, 0, 10, 10}, {91, 190, 101, 200}}},
+        {"cut to the window", {{-50, -50, 10, 10}, {90, 90, 100, 100}}, {{0, 0, 100, 100}}},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(FrameDamage::forShowing(each.drawn, kWindow), each.shown) << each.name;
+}
+
 }  // namespace
+

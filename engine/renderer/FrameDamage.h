@@ -29,11 +29,11 @@ public:
 
     static std::vector<PixelBox> between(const FrameRecord& last, const FrameRecord& next, const PixelBox& window);
 
-    // The boxes to copy from the back buffer to the screen: one box around
-    // them all when it covers at most half the window, else each. Every
-    // copy is a round trip to the X server, which takes the pixels from
-    // memory it shares with the program: nine blinking pointers cost one
-    // round trip rather than nine.
+    // The boxes to copy from the back buffer (which holds the whole last
+    // picture) to the screen: one box around them all when it covers at
+    // most half the window, else each. Every copy is a round trip to the X
+    // server, which costs more than the pixels between the boxes: nine
+    // blinking pointers cost one round trip rather than nine.
     static std::vector<PixelBox> forShowing(const std::vector<PixelBox>& boxes, const PixelBox& window);
 };
 

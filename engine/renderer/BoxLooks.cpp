@@ -30,7 +30,7 @@ bool BoxLooks::fits(const PixelBox& box)
 bool BoxLooks::paste(uint64_t look, const PixelBox& box)
 {
     const auto found = m_kept.find(look);
-    if (found == m_kept.end() || !fits(box))
+    if (found == m_kept.end())
         return false;
     copy(false, found->second, box);
     return true;

@@ -123,12 +123,15 @@ protected:
         director->getRunningScene()->addChild(sprite);
         return sprite;
     }
-    Pixel squarePixel() const
+    static Pixel pixelAt(int x, int y)
     {
         Pixel pixel{};
-        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+        glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
         return pixel;
     }
+    Pixel squarePixel() const { return pixelAt(32, 32); }
+    // The centre of a sprite recoloured alone at (56, 56).
+    Pixel blinkPixel() const { return pixelAt(56, 56); }
 
     FakeGLView* const window = fakeView(0);
     QuadNode* square = nullptr;
@@ -275,11 +278,6 @@ TEST_F(DirectorAtRestTest, ABlinkingSpriteIsDrawnAloneOverTheLastFrame)
     pass();
     window->calls.clear();
     Renderer* renderer = director->getRendererForView(mainView);
-    const auto blinkPixel = [] {
-        Pixel pixel{};
-        glReadPixels(56, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-        return pixel;
-    };
     const Pixel lit{255, 255, 255, 255};
     const Pixel out{0, 0, 0, 255};
     ASSERT_EQ(blinkPixel(), lit);
@@ -349,11 +347,6 @@ TEST_F(DirectorAtRestTest, AWholeFrameAfterABlinkStepDrawsOnlyWhatChangedSince)
     pass();
     const int visits = counter->visits;
     Renderer* renderer = director->getRendererForView(mainView);
-    const auto blinkPixel = [] {
-        Pixel pixel{};
-        glReadPixels(56, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-        return pixel;
-    };
     blink->setOpacity(0);
     pass();
     ASSERT_EQ(counter->visits, visits) << "drawn alone";
@@ -385,11 +378,6 @@ TEST_F(DirectorAtRestTest, ABlinksLooksAreCopiedOnceTheyCameBack)
     window->calls.clear();
     const int visits = counter->visits;
     Renderer* renderer = director->getRendererForView(mainView);
-    const auto blinkPixel = [] {
-        Pixel pixel{};
-        glReadPixels(56, 56, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
-        return pixel;
-    };
     const Pixel lit{255, 255, 255, 255};
     const Pixel out{0, 0, 0, 255};
     for (int step = 0; step < 4; ++step) {

@@ -1,5 +1,6 @@
 #define GL_GLEXT_PROTOTYPES
 #include "support/GLWindows.h"
+#include "support/OffscreenTarget.h"
 
 #include "engine/renderer/BoxLooks.h"
 
@@ -13,25 +14,10 @@ using engine::BoxLooks;
 using engine::PixelBox;
 using RgbaBytes = std::array<unsigned char, 4>;
 
-// A picture of the test's own, 600 x 300, bound for drawing and reading as
-// the renderer binds its kept picture.
-struct Picture {
-    Picture()
-    {
-        glGenFramebuffers(1, &frameBuffer);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 600, 300);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-        fill({0, 0, 600, 300}, 0, 0, 0);
-    }
-    ~Picture()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(1, &colour);
-        glDeleteFramebuffers(1, &frameBuffer);
-    }
+// The picture the renderer draws into: a frame buffer of the test's own,
+// 600 x 300, bound for drawing and reading.
+struct Picture : OffscreenTarget {
+    Picture() : OffscreenTarget(600, 300) { fill({0, 0, 600, 300}, 0, 0, 0); }
     static void fill(const PixelBox& box, unsigned char r, unsigned char g, unsigned char b)
     {
         glEnable(GL_SCISSOR_TEST);
@@ -46,16 +32,7 @@ struct Picture {
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
         return pixel;
     }
-    GLuint frameBuffer = 0;
-    GLuint colour = 0;
 };
-
-GLuint binding(GLenum which)
-{
-    GLint name = 0;
-    glGetIntegerv(which, &name);
-    return GLuint(name);
-}
 
 using BoxLooksTest = GLWindowsTest;
 
@@ -84,8 +61,8 @@ TEST_F(BoxLooksTest, ALookDrawnTwiceIsKeptAndComesBackAsItWas)
     ASSERT_TRUE(looks.paste(7, box));
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
     glDisable(GL_SCISSOR_TEST);
-    EXPECT_EQ(binding(GL_DRAW_FRAMEBUFFER_BINDING), picture.frameBuffer);
-    EXPECT_EQ(binding(GL_READ_FRAMEBUFFER_BINDING), picture.frameBuffer);
+    EXPECT_EQ(GLuint(glInteger(GL_DRAW_FRAMEBUFFER_BINDING)), picture.frameBuffer);
+    EXPECT_EQ(GLuint(glInteger(GL_READ_FRAMEBUFFER_BINDING)), picture.frameBuffer);
     EXPECT_EQ(Picture::pixelAt(12, 22), kBlue);
     EXPECT_EQ(Picture::pixelAt(38, 43), kRed);
     EXPECT_EQ(Picture::pixelAt(9, 22), kBlack) << "nothing outside the box";

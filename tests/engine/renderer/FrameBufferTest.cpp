@@ -3,6 +3,7 @@
 
 #include "support/FakeGLView.h"
 #include "support/GLContextObjects.h"
+#include "support/OffscreenTarget.h"
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/PoolManager.h"
@@ -36,27 +37,6 @@ GLuint boundFrameBuffer()
 {
     return GLuint(glInteger(GL_FRAMEBUFFER_BINDING));
 }
-
-// A frame buffer object of the test's own with a colour render buffer.
-struct OffscreenTarget {
-    OffscreenTarget()
-    {
-        glGenFramebuffers(1, &frameBuffer);
-        glGenRenderbuffers(1, &colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, colour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 8, 8);
-        glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    }
-    ~OffscreenTarget()
-    {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glDeleteRenderbuffers(1, &colour);
-        glDeleteFramebuffers(1, &frameBuffer);
-    }
-    GLuint frameBuffer = 0;
-    GLuint colour = 0;
-};
 
 void clearTo(float r, float g, float b)
 {

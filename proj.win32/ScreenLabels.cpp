@@ -9,9 +9,12 @@
 #include "Classes/UIModule/GeneralModule/TipFrameLabel.h"
 #include "Classes/UIModule/PopuPanel/PopuMenu.h"
 #include "Classes/UIModule/PopuPanel/RemindPanel.h"
+#include "engine/core/ChangeMark.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
+#include "engine/director/FrameGate.h"
 #include "engine/extension/ScrollView.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
@@ -23,6 +26,7 @@
 #include "os/LabelLine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -247,21 +251,53 @@ private:
     std::vector<Box> m_covers;
 };
 
+// A walk takes the screen's picture after the answer and compares it with
+// the labels: an answer names only what is on the screen. While a change
+// waits for its frame (a tick moved a chart's tag, and a loaded machine
+// draws late), the answer waits for that frame too. A blink's step changes
+// no label and is not waited for.
 class Answer : public engine::Ref {
 public:
     explicit Answer(std::string file) : m_file(std::move(file)) {}
 
     void look(float)
     {
-        const std::string ask = m_file + ".ask";
-        if (std::ifstream(ask).good()) {
-            std::ofstream(m_file, std::ios::trunc) << ScreenLabels::describeShownLabels();
-            std::remove(ask.c_str());
+        engine::Director* director = engine::Director::getInstance();
+        engine::GLView* view = director->getOpenGLView();
+        // The window is made after the poll starts.
+        if (view != nullptr && m_heard != view) {
+            m_heard = view;
+            director->getEventDispatcher()->addCustomEventListener(view, "director_after_draw",
+                                                                   [this](engine::EventCustom*) { frameDrawn(); });
         }
+        if (!std::ifstream(m_file + ".ask").good())
+            return;
+        m_waiting = view != nullptr && engine::FrameGate::of(view).wantsFrame() &&
+                    engine::ChangeMark::count() != m_drawnAt;
+        if (!m_waiting)
+            answer();
     }
 
 private:
+    void frameDrawn()
+    {
+        m_drawnAt = engine::ChangeMark::count();
+        if (m_waiting) {
+            m_waiting = false;
+            answer();
+        }
+    }
+
+    void answer()
+    {
+        std::ofstream(m_file, std::ios::trunc) << ScreenLabels::describeShownLabels();
+        std::remove((m_file + ".ask").c_str());
+    }
+
     std::string m_file;
+    engine::GLView* m_heard = nullptr;
+    uint64_t m_drawnAt = 0;
+    bool m_waiting = false;
 };
 
 }  // namespace

@@ -6,7 +6,8 @@
 // running program which labels it shows. With QUORVAN_SCREEN_LABELS naming a
 // file, the program looks ten times a second for "<file>.ask"; when it is there
 // it writes every label on view in the main window to the file, one line
-// each, and removes the ask. Without the variable nothing is scheduled.
+// each, and removes the ask; while a change waits for its frame, the
+// answer waits for that frame. Without the variable nothing is scheduled.
 //
 // A line, tab-separated: the label's box in window pixels (left, top,
 // width, height, cut to what its clipping ancestors let through), its

@@ -767,14 +767,15 @@ protected:
     }
 
     // The member's bulletin, which pops up after the sign-in, closed by its
-    // green "Close".
+    // green "Close", pressed once the bulletin has grown to its size (its
+    // button passes the point on the way).
     void closeBulletin(Window window)
     {
         const Box close = centred(Box{940, 600, 60, 25});
         const auto closeShown = [&](int share) {
             return pictureOf(window).count(close, kButtonColour) * share > close.width * close.height;
         };
-        EXPECT_TRUE(waitFor([&] { return closeShown(2); })) << "no bulletin";
+        EXPECT_TRUE(waitFor([&] { return closeShown(2); }) && waitUntilStill(window, close)) << "no bulletin";
         clickAt(window, centredX(970), centredY(612));
         EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
     }

@@ -1184,6 +1184,20 @@ bool Label::drawsRecolouredAlone() const
            cascadeDrawsRecolouredAlone(*this);
 }
 
+bool Label::turnsAlone() const
+{
+    return drawsRecolouredAlone() && m_children.empty() && m_underlineNode == nullptr && m_textSprite == nullptr;
+}
+
+void Label::writeTurn(const Mat4& transform)
+{
+    m_modelViewTransform = transform;
+    for (QuadCommand* command : drawnPageCommands()) {
+        command->setModelView(transform);
+        ChangeMark::markRecoloured(command);
+    }
+}
+
 // ---------------------------------------------------------------- atlas events
 
 void Label::onEnter()

@@ -182,6 +182,10 @@ public:
     // Plain TrueType text its last visit drew, and children that take its
     // opacity drawing so too: a fade recolours its letters' quads in place.
     bool drawsRecolouredAlone() const override;
+    // Plain TrueType text without children or underline: its page commands
+    // take a new transform.
+    bool turnsAlone() const override;
+    void writeTurn(const Mat4& transform) override;
 
 protected:
     Label(TextHAlignment hAlignment = TextHAlignment::LEFT, TextVAlignment vAlignment = TextVAlignment::TOP);

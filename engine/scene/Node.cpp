@@ -124,34 +124,37 @@ void Node::setGlobalZOrder(float globalZOrder)
 
 void Node::setScaleX(float scaleX)
 {
-    setTransformValue(m_scaleX, scaleX);
+    if (m_scaleX != scaleX)
+        turn([&] { m_scaleX = scaleX; });
 }
 
 void Node::setScaleY(float scaleY)
 {
-    setTransformValue(m_scaleY, scaleY);
+    if (m_scaleY != scaleY)
+        turn([&] { m_scaleY = scaleY; });
 }
 
 void Node::setScaleZ(float scaleZ)
 {
-    setTransformValue(m_scaleZ, scaleZ);
+    if (m_scaleZ != scaleZ)
+        turn([&] { m_scaleZ = scaleZ; });
 }
 
 void Node::setScale(float scaleX, float scaleY)
 {
     if (m_scaleX == scaleX && m_scaleY == scaleY)
         return;
-    m_scaleX = scaleX;
-    m_scaleY = scaleY;
-    markTransformDirty();
+    turn([&] {
+        m_scaleX = scaleX;
+        m_scaleY = scaleY;
+    });
 }
 
 void Node::setScale(float scale)
 {
     if (m_scaleX == scale && m_scaleY == scale && m_scaleZ == scale)
         return;
-    m_scaleX = m_scaleY = m_scaleZ = scale;
-    markTransformDirty();
+    turn([&] { m_scaleX = m_scaleY = m_scaleZ = scale; });
 }
 
 void Node::setPosition(float x, float y)
@@ -280,7 +283,9 @@ void Node::setRotationSkewY(float rotationY)
 template <typename Change>
 void Node::turn(const Change& change)
 {
-    if (!m_recolouredAlone) {
+    // A node flat on an axis has no transform to take its parent's back
+    // from.
+    if (!m_recolouredAlone || !m_running || !m_visible || flat() || !turnsAlone()) {
         change();
         markTransformDirty();
         return;
@@ -290,8 +295,30 @@ void Node::turn(const Change& change)
     const Mat4 parent = m_modelViewTransform * getNodeToParentTransform().getInversed();
     change();
     m_transformUpdated = m_transformDirty = m_inverseDirty = true;
-    if (!drawTurnAlone(parent * getNodeToParentTransform()))
+    if (flat()) {
         ChangeMark::mark();
+        return;
+    }
+    ChangeMark::Recolouring recolouring(m_recolouredForEver);
+    writeTurn(parent * getNodeToParentTransform());
+}
+
+bool Node::childrenTurnAlone() const
+{
+    for (const Node* child : m_children) {
+        if (child->isVisible() && !child->turnsAlone())
+            return false;
+    }
+    return true;
+}
+
+void Node::writeChildrenTurn(const Mat4& transform)
+{
+    // A hidden child draws nothing; the visit that shows it places it.
+    for (Node* child : m_children) {
+        if (child->isVisible())
+            child->writeTurn(transform * child->getNodeToParentTransform());
+    }
 }
 
 void Node::updateRotationQuat()

@@ -400,14 +400,20 @@ protected:
     void detachAll(Vector<Node*>& children, bool cleanup);
     void updateRotationQuat();
     void updateRotation3D();
-    // Makes a change of rotation; one of a node marked to draw alone is
-    // drawn alone when it can be (drawTurnAlone), else it counts.
+    // Makes a change of rotation or scale; one of a running node marked to
+    // draw alone is drawn alone when it can be (turnsAlone), else it counts.
     template <typename Change>
     void turn(const Change& change);
-    // The node, marked to draw alone, turned and now draws with the
-    // transform: true when its drawing takes that over the last frame
-    // alone, as a change of its commands' vertices (a sprite of no children).
-    virtual bool drawTurnAlone(const Mat4& /*transform*/) { return false; }
+    // Whether a turn of the node, its shown children turning with it, is
+    // drawn over the last frame alone: each writes its new transform into
+    // its own draw commands (sprites outside a batch and plain labels).
+    virtual bool turnsAlone() const { return false; }
+    bool childrenTurnAlone() const;
+    // Writes the node's transform into its commands, and its children's,
+    // each marked recoloured.
+    virtual void writeTurn(const Mat4& /*transform*/) {}
+    void writeChildrenTurn(const Mat4& transform);
+    bool flat() const { return m_scaleX == 0 || m_scaleY == 0 || m_scaleZ == 0; }
     // A change of position, rotation, scale, skew or anchor: one of what
     // the windows show.
     void markTransformDirty()

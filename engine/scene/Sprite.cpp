@@ -842,16 +842,17 @@ bool Sprite::drawsRecolouredAlone() const
     return m_batchNode == nullptr && cascadeDrawsRecolouredAlone(*this);
 }
 
-bool Sprite::drawTurnAlone(const Mat4& transform)
+bool Sprite::turnsAlone() const
 {
-    // Children turn with it: a change of the scene.
-    if (m_batchNode != nullptr || !m_children.empty())
-        return false;
-    ChangeMark::Recolouring recolouring(isRecolouredForEver());
+    return m_batchNode == nullptr && childrenTurnAlone();
+}
+
+void Sprite::writeTurn(const Mat4& transform)
+{
     m_modelViewTransform = transform;
     m_trianglesCommand.setModelView(transform);
     ChangeMark::markRecoloured(&m_trianglesCommand);
-    return true;
+    writeChildrenTurn(transform);
 }
 
 void Sprite::updateColor()

@@ -136,7 +136,10 @@ public:
     // Unless it draws through a batch node, and when its children that take
     // its opacity draw so too.
     bool drawsRecolouredAlone() const override;
-    bool drawTurnAlone(const Mat4& transform) override;
+    // Unless it draws through a batch node, and when its shown children
+    // turn alone too.
+    bool turnsAlone() const override;
+    void writeTurn(const Mat4& transform) override;
 
     void setTexture(Texture2D* texture) override;
     Texture2D* getTexture() const override { return m_texture; }

@@ -356,7 +356,7 @@ TEST_F(WindowPartsTest, AClockTickingAloneBetweenFramesInPartShowsTheWholeFrame)
 // does, its two rotations one after the other) is drawn alone over the last
 // frame where it was and where it now reaches, between frames changed in
 // part, and the screen still equals the frame drawn whole. A sprite whose
-// child would turn with it is a change of the scene, drawn by a whole frame.
+// child cannot write its own transform (a layer) turns in a whole frame.
 TEST_F(WindowPartsTest, AnIconTurningAloneBetweenFramesInPartShowsTheWholeFrame)
 {
     engine::Sprite* icon = recolouredSprite(20, 4);
@@ -380,15 +380,55 @@ TEST_F(WindowPartsTest, AnIconTurningAloneBetweenFramesInPartShowsTheWholeFrame)
     const std::vector<unsigned long> partly = shown();
     EXPECT_TRUE(partly == shownWhole());
 
-    engine::Sprite* child = recolouredSprite(2, 2);
-    icon->addChild(child);
+    icon->addChild(LayerColor::create(Color4B(200, 40, 40, 255), 3, 3));
     director->mainLoop();
     const int whole = visits->visits;
     icon->setRotation(45);
     director->mainLoop();
-    EXPECT_EQ(visits->visits, whole + 1) << "a sprite with a child turns in a whole frame";
+    EXPECT_EQ(visits->visits, whole + 1) << "a sprite with a layer in it turns in a whole frame";
     const std::vector<unsigned long> withChild = shown();
     EXPECT_TRUE(withChild == shownWhole());
+}
+
+// A framed notice that grows in (a frame with a text in it, scaled up as a
+// growing action steps it, and once past its full size and back) is drawn
+// alone over the last frame, where it was and where it now reaches, between
+// frames changed in part: its text grows with it, and the screen still
+// equals the frame drawn whole. A hidden text in it does not stop that.
+TEST_F(WindowPartsTest, ANoticeGrowingAloneBetweenFramesInPartShowsTheWholeFrame)
+{
+    engine::Sprite* notice = recolouredSprite(40, 16);
+    notice->setColor(Color3B(30, 30, 120));
+    notice->setPosition(56, 24);
+    notice->setRecolouredAlone(true, false);
+    ASSERT_NE(yellowText("ABCDEFG", 8, notice, 20, 8), nullptr);
+    engine::Label* hidden = yellowText("HIJ", 8, notice, 20, 2);
+    ASSERT_NE(hidden, nullptr);
+    hidden->setVisible(false);
+    notice->setScale(0.5f);
+    background->getParent()->addChild(notice);
+    showFirstFrame();
+    // Each axis on its own, as a growing action steps it.
+    std::vector<std::function<void()>> steps;
+    for (const float scale : {0.62f, 0.8f, 1.0f, 1.12f}) {
+        steps.push_back([notice, scale] {
+            notice->setScaleX(scale);
+            notice->setScaleY(scale);
+            notice->setScaleZ(scale);
+        });
+    }
+    steps.push_back([notice] { notice->setScale(1.0f, 0.9f); });
+    stepAloneBetweenFramesInPart(steps);
+    const int visited = visits->visits;
+    notice->setScale(1.0f);
+    director->mainLoop();
+    EXPECT_EQ(visits->visits, visited);
+    const std::vector<unsigned long> grown = shown();
+    EXPECT_TRUE(grown == shownWhole());
+    // The frame at full size reaches beyond where it ended at half size,
+    // over the grey background.
+    const unsigned long frame = grown[size_t((kHeight - 30) * kWidth + 74)];
+    EXPECT_NE(frame, 0x3c3c3cu);
 }
 
 // Another window over part of this one, then gone: the screen lost that

@@ -283,8 +283,8 @@ void Node::setRotationSkewY(float rotationY)
 template <typename Change>
 void Node::turn(const Change& change)
 {
-    // A node flat on an axis has no transform to take its parent's back
-    // from.
+    // Alone only where the last visit drew it, and where its parent's
+    // transform can be taken back out of its own (not flat on an axis).
     if (!m_recolouredAlone || !m_running || !m_visible || flat() || !turnsAlone()) {
         change();
         markTransformDirty();

@@ -167,6 +167,18 @@ protected:
             EXPECT_LT(drawnArea(), windowArea() / 2) << "the node's pixels alone";
         }
     }
+    // One more step, drawn alone right after the last (no frame between),
+    // then the screen, which must equal the frame drawn whole.
+    std::vector<unsigned long> stepAloneThenShown(const std::function<void()>& step)
+    {
+        const int visited = visits->visits;
+        step();
+        director->mainLoop();
+        EXPECT_EQ(visits->visits, visited) << "drawn without a visit";
+        const std::vector<unsigned long> partly = shown();
+        EXPECT_TRUE(partly == shownWhole());
+        return partly;
+    }
     // The node's opacity stepped so.
     void fadeBetweenFramesInPart(engine::Node* node)
     {
@@ -337,12 +349,7 @@ TEST_F(WindowPartsTest, AClockTickingAloneBetweenFramesInPartShowsTheWholeFrame)
         ticks.push_back([clock, text] { clock->setString(text); });
     stepAloneBetweenFramesInPart(ticks);
     // Right after, lower again: the taller digits' pixels go too.
-    const int visited = visits->visits;
-    clock->setString("111114");
-    director->mainLoop();
-    EXPECT_EQ(visits->visits, visited);
-    const std::vector<unsigned long> partly = shown();
-    EXPECT_TRUE(partly == shownWhole());
+    stepAloneThenShown([clock] { clock->setString("111114"); });
 
     const int whole = visits->visits;
     clock->setString("1111");
@@ -373,12 +380,7 @@ TEST_F(WindowPartsTest, AnIconTurningAloneBetweenFramesInPartShowsTheWholeFrame)
         });
     }
     stepAloneBetweenFramesInPart(turns);
-    const int visited = visits->visits;
-    icon->setRotation(0);
-    director->mainLoop();
-    EXPECT_EQ(visits->visits, visited);
-    const std::vector<unsigned long> partly = shown();
-    EXPECT_TRUE(partly == shownWhole());
+    stepAloneThenShown([icon] { icon->setRotation(0); });
 
     icon->addChild(LayerColor::create(Color4B(200, 40, 40, 255), 3, 3));
     director->mainLoop();
@@ -419,12 +421,7 @@ TEST_F(WindowPartsTest, ANoticeGrowingAloneBetweenFramesInPartShowsTheWholeFrame
     }
     steps.push_back([notice] { notice->setScale(1.0f, 0.9f); });
     stepAloneBetweenFramesInPart(steps);
-    const int visited = visits->visits;
-    notice->setScale(1.0f);
-    director->mainLoop();
-    EXPECT_EQ(visits->visits, visited);
-    const std::vector<unsigned long> grown = shown();
-    EXPECT_TRUE(grown == shownWhole());
+    const std::vector<unsigned long> grown = stepAloneThenShown([notice] { notice->setScale(1.0f); });
     // The frame at full size reaches beyond where it ended at half size,
     // over the grey background.
     const unsigned long frame = grown[size_t((kHeight - 30) * kWidth + 74)];

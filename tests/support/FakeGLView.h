@@ -68,6 +68,9 @@ public:
         inputDescriptors.clear();
         eventsQueued = false;
         m_screenSize = m_designResolutionSize = engine::Size::ZERO;
+        m_viewPortRect = engine::Rect::ZERO;
+        m_scaleX = m_scaleY = 1.0f;
+        m_resolutionPolicy = engine::ResolutionPolicy::Unset;
     }
 
     std::vector<std::string> calls;

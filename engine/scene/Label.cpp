@@ -1186,7 +1186,7 @@ bool Label::drawsRecolouredAlone() const
 
 bool Label::turnsAlone() const
 {
-    return drawsRecolouredAlone() && m_children.empty() && m_underlineNode == nullptr && m_textSprite == nullptr;
+    return drawsRecolouredAlone() && m_children.empty() && m_underlineNode == nullptr;
 }
 
 void Label::writeTurn(const Mat4& transform)

@@ -234,4 +234,3 @@ TEST(FrameDamage, BoxesAreShownAsOneWhileItCoversAtMostHalfTheWindow)
 }
 
 }  // namespace
-

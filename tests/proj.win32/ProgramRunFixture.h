@@ -768,16 +768,24 @@ protected:
 
     // The member's bulletin, which pops up after the sign-in, closed by its
     // green "Close", pressed once the bulletin has grown to its size (its
-    // button passes the point on the way).
+    // button passes the box on the way) and the button shows the pointer
+    // over it. It is gone once the box no longer shows the button as it
+    // was under the pointer: the chart beneath can be as green as the
+    // button (its candles, its last-price tag), so the green does not tell.
     void closeBulletin(Window window)
     {
         const Box close = centred(Box{940, 600, 60, 25});
-        const auto closeShown = [&](int share) {
-            return pictureOf(window).count(close, kButtonColour) * share > close.width * close.height;
-        };
-        EXPECT_TRUE(waitFor([&] { return closeShown(2); }) && waitUntilStill(window, close)) << "no bulletin";
+        const int area = close.width * close.height;
+        EXPECT_TRUE(waitFor([&] { return pictureOf(window).count(close, kButtonColour) * 2 > area; }) &&
+                    waitUntilStill(window, close))
+            << "no bulletin";
+        const Screenshot shown = pictureOf(window);
+        moveTo(window, centredX(970), centredY(612));
+        EXPECT_TRUE(waitForChangeThenStill(window, shown, close)) << "the button shows no pointer over it";
+        const Screenshot hovered = pictureOf(window);
         clickAt(window, centredX(970), centredY(612));
-        EXPECT_TRUE(waitFor([&] { return !closeShown(10); })) << "the bulletin stayed";
+        EXPECT_TRUE(waitFor([&] { return pictureOf(window).countDiffering(hovered, close) * 2 > area; }))
+            << "the bulletin stayed";
     }
 
     // The settings dialog's language picker: Chinese. The points are those

@@ -137,8 +137,7 @@ TEST_P(BankTradingJourney, SignInFromTheCardTradeAndCancelThenFundsAndAStatement
     // page's list headers and into the first pane, is its own colour.
     ASSERT_TRUE(waitUntilStill(window, kBulletinBand));
     EXPECT_TRUE(coversNearly(window, kBulletinBand, kBulletinColour)) << "the bulletin stands under the page";
-    clickAt(window, kBulletinCloseX, kBulletinCloseY);
-    ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
+    ASSERT_TRUE(pressUntilGone(window, bulletinClose, kBulletinCloseX, kBulletinCloseY)) << "the bulletin stayed";
     ASSERT_TRUE(waitUntilStill(window, page));
     // The rest of the way in the language of the case.
     if (GetParam().chinese) {
@@ -275,8 +274,8 @@ TEST_F(BankJourney, AtTheLargeScaleSignInFromTheCardAndPlaceAnOrder)
     const Box largeBand{450, 585, 250, 25};
     ASSERT_TRUE(waitUntilStill(window, largeBand));
     EXPECT_TRUE(coversNearly(window, largeBand, kBulletinColour)) << "the bulletin stands under the page";
-    clickAt(window, centredX(kBulletinCloseX), largeY(kBulletinCloseY));
-    ASSERT_TRUE(waitFor([&] { return !covers(window, bulletinClose, kButtonColour, 10); })) << "the bulletin stayed";
+    ASSERT_TRUE(pressUntilGone(window, bulletinClose, centredX(kBulletinCloseX), largeY(kBulletinCloseY)))
+        << "the bulletin stayed";
 
     const Box entry{centredX(kScreenWidth / 2 - 290), largeY(kScreenHeight / 2 - 260), 870, 780};
     ASSERT_TRUE(clickThenStill(window, kLargePlaceOrderX, kLargePlaceOrderY, entry)) << "no order entry";

@@ -766,12 +766,28 @@ protected:
                waitUntilStill(window, box);
     }
 
+    // A button that goes away when pressed, pressed at the point: the
+    // pointer rests over it first until the box shows the change that
+    // brings (the button's pressed colour), then the click. True once the
+    // box no longer shows what it showed under the pointer; a colour would
+    // not tell, as the chart beneath a green button can be as green as it
+    // (a fall's candles and last-price tag).
+    bool pressUntilGone(Window window, const Box& box, int x, int y)
+    {
+        const Screenshot shown = pictureOf(window);
+        moveTo(window, x, y);
+        if (!waitForChangeThenStill(window, shown, box)) {
+            ADD_FAILURE() << "the button shows no pointer over it";
+            return false;
+        }
+        const Screenshot hovered = pictureOf(window);
+        clickAt(window, x, y);
+        return waitFor([&] { return pictureOf(window).countDiffering(hovered, box) * 2 > box.width * box.height; });
+    }
+
     // The member's bulletin, which pops up after the sign-in, closed by its
     // green "Close", pressed once the bulletin has grown to its size (its
-    // button passes the box on the way) and the button shows the pointer
-    // over it. It is gone once the box no longer shows the button as it
-    // was under the pointer: the chart beneath can be as green as the
-    // button (its candles, its last-price tag), so the green does not tell.
+    // button passes the box on the way).
     void closeBulletin(Window window)
     {
         const Box close = centred(Box{940, 600, 60, 25});
@@ -779,13 +795,7 @@ protected:
         EXPECT_TRUE(waitFor([&] { return pictureOf(window).count(close, kButtonColour) * 2 > area; }) &&
                     waitUntilStill(window, close))
             << "no bulletin";
-        const Screenshot shown = pictureOf(window);
-        moveTo(window, centredX(970), centredY(612));
-        EXPECT_TRUE(waitForChangeThenStill(window, shown, close)) << "the button shows no pointer over it";
-        const Screenshot hovered = pictureOf(window);
-        clickAt(window, centredX(970), centredY(612));
-        EXPECT_TRUE(waitFor([&] { return pictureOf(window).countDiffering(hovered, close) * 2 > area; }))
-            << "the bulletin stayed";
+        EXPECT_TRUE(pressUntilGone(window, close, centredX(970), centredY(612))) << "the bulletin stayed";
     }
 
     // The settings dialog's language picker: Chinese. The points are those

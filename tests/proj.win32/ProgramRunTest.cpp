@@ -491,9 +491,7 @@ TEST_F(ProgramRunTest, TheSettingsSwitchTheLanguageAndRestartAtANewScale)
     const Box close{940, 600, 60, 25};
     ASSERT_TRUE(waitFor([&] { return pictureOf(window).count(close, kButtonColour) > close.width * close.height / 2; }))
         << "no bulletin";
-    clickAt(window, 970, 612);
-    ASSERT_TRUE(waitFor([&] { return pictureOf(window).count(close, kButtonColour) < close.width * close.height / 10; }))
-        << "the bulletin stayed";
+    ASSERT_TRUE(pressUntilGone(window, close, 970, 612)) << "the bulletin stayed";
     // The list's left edge stands at 626; a row of the general section
     // (460 points high, at the list's top) at its height above the
     // section's bottom. The section's clock row, above the language row,

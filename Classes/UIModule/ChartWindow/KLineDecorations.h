@@ -358,6 +358,8 @@ private:
     // Whether the last-price tag's label holds a price: without one the tag
     // would show as an empty box at the price axis.
     bool m_tagPriced = false;
+    // The scene's change count when the tag was last placed.
+    uint64_t m_tagPlacedAt = std::numeric_limits<uint64_t>::max();
     // The price the pointer shows; NaN before the first.
     float m_lastPrice = std::numeric_limits<float>::quiet_NaN();
     TipFrameLabel* m_highTip = nullptr;

@@ -8,6 +8,7 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/core/Scheduler.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Label.h"
@@ -37,6 +38,13 @@ constexpr double kPointerFadeSeconds = 0.8;
 constexpr double kPointerBlinkStep = 0.4;
 constexpr float kPreviewHeight = 300;
 constexpr uint8_t kPreviewOpacity = 60;
+
+// Whether the node's window shows its frames (it is not minimised).
+bool windowShowsFrames(const Node* node)
+{
+    GLView* view = node->getGLView() != nullptr ? node->getGLView() : Director::getInstance()->getOpenGLView();
+    return view == nullptr || view->isShowingFrames();
+}
 
 }  // namespace
 
@@ -82,13 +90,11 @@ void KLineDecorations::startBlink()
     // Nothing to step while the window does not show or the pointer is
     // hidden: the first frame that shows it again takes the blink's step.
     const auto shown = [pointer] {
-        GLView* view = pointer->getGLView() != nullptr ? pointer->getGLView()
-                                                       : Director::getInstance()->getOpenGLView();
         for (const Node* node = pointer; node != nullptr; node = node->getParent()) {
             if (!node->isVisible())
                 return false;
         }
-        return view == nullptr || view->isShowingFrames();
+        return windowShowsFrames(pointer);
     };
     scheduler->scheduleQuietPerFrame(
         [pointer, scheduler, shown](float) {
@@ -175,18 +181,30 @@ void KLineDecorations::update(float /*dt*/)
     if (m_pointerTarget.x != -1 || m_pointerTarget.y != -1) {
         if (!m_pointer->getPosition().equals(m_pointerTarget)) {
             m_pointer->stopActionByTag(kPointerMoveTag);
-            Action* move = MoveTo::create(kPointerMoveSeconds, m_pointerTarget);
-            move->setTag(kPointerMoveTag);
-            m_pointer->runAction(move);
+            // Minimised, it goes straight to its price: a glide nobody sees
+            // would only cost frames.
+            if (windowShowsFrames(m_pointer)) {
+                Action* move = MoveTo::create(kPointerMoveSeconds, m_pointerTarget);
+                move->setTag(kPointerMoveTag);
+                m_pointer->runAction(move);
+            } else {
+                m_pointer->setPosition(m_pointerTarget);
+            }
         }
         m_pointerTarget = Vec2(-1, -1);
     }
-    if (m_lastTag != nullptr && m_tagPriced && m_pointer->getPositionX() != -100) {
+    // The tag is placed again only when something on the scene changed
+    // since it was placed (all it stands by marks a change when it moves),
+    // and not while the window is minimised: the first frame shown places
+    // it before it is drawn.
+    if (m_lastTag != nullptr && m_tagPriced && m_pointer->getPositionX() != -100 &&
+        ChangeMark::count() != m_tagPlacedAt && windowShowsFrames(m_lastTag)) {
         const Vec2 place(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
         if (!m_lastTag->getPosition().equals(place)) {
             m_lastTag->setPosition(place);
             keepLabelsClear();
         }
+        m_tagPlacedAt = ChangeMark::count();
     }
 }
 

@@ -725,6 +725,68 @@ TEST_F(KLineDecorationsTest, TheLastPriceTagKeepsClearOfThePanesName)
     }
 }
 
+// Minimised, the window's frames place no tag: a pointer moved under the
+// name leaves the tag where it stood until the first frame shown, which
+// places it under the name before anything is drawn. Shown again with
+// nothing changed since, a frame leaves it where it was placed.
+TEST_F(KLineDecorationsTest, TheLastPriceTagWaitsForTheWindowToShowAgain)
+{
+    ChartWindow* pane = paneWithBars(220, 300, 1);
+    ASSERT_NE(pane, nullptr);
+    ChartTopPanel* top = pane->getTopPanel();
+    top->getPriceLabel()->setString("2749.82");
+    top->getChangeLabel()->setString("49.82");
+    top->getPercentLabel()->setString("1.85%");
+    top->layoutQuoteFields();
+    DrawingKLine* chart = pane->getKLineView();
+    KLineDecorations& marks = chart->getDecorations();
+    Sprite* tag = marks.getLastPriceTag();
+    Sprite* pointer = marks.getLastPricePointer();
+    ASSERT_TRUE(framesUntil([&] { return tag->getPositionY() > 0; }));
+    framesUntil([] { return false; }, 0.5f);
+    const Rect headline = top->headlineBox();
+
+    fakeView(0)->showing = false;
+    const Vec2 before = tag->getPosition();
+    const float y = headline.origin.y + headline.size.height / 2;
+    pointer->setPosition(chart->convertToNodeSpace(Vec2(0, y)));
+    marks.update(0);
+    EXPECT_EQ(tag->getPosition(), before) << "placed while minimised";
+
+    fakeView(0)->showing = true;
+    marks.update(0);
+    EXPECT_NEAR(windowBox(tag).getMaxY(), headline.origin.y, 0.01f) << "not placed on the first frame shown";
+    const Vec2 placed = tag->getPosition();
+    marks.update(0);
+    EXPECT_EQ(tag->getPosition(), placed);
+}
+
+// A new last price glides the pointer to it while the window shows; while
+// it is minimised the pointer stands on it after one frame, with nothing
+// left running to ask for more frames.
+TEST_F(KLineDecorationsTest, ANewLastPriceMovesThePointerAtOnceWhileMinimised)
+{
+    fill(100);
+    ASSERT_NO_FATAL_FAILURE(showAt(6));
+    Sprite* pointer = decorations->getLastPricePointer();
+    decorations->updateLastPrice(nodes.back()->close, true);
+    const auto onClose = [&] {
+        return std::fabs(pointer->getPositionY() - nodes.back()->points[KLineNode::CloseMark].y) < 0.01f;
+    };
+    ASSERT_TRUE(framesUntil(onClose));
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "shown" : "minimised");
+        fakeView(0)->showing = shown;
+        nodes.back()->close -= 3;
+        view->updateNode(nodes.back(), false);
+        decorations->updateLastPrice(nodes.back()->close, false);
+        scheduler()->update(1.0f / 60);
+        EXPECT_EQ(pointer->getNumberOfRunningActions() > 0, shown);
+        EXPECT_EQ(onClose(), !shown);
+        EXPECT_TRUE(framesUntil(onClose));
+    }
+}
+
 TEST_F(KLineDecorationsTest, AJumpCentresTheBarOfTheTimeAndFindsNoneOutside)
 {
     fill(400);

@@ -54,6 +54,37 @@ protected:
         view->setNodes(&nodes);
     }
 
+    // A narrow pane (a window 940 wide) with a quote in its headline, its
+    // last-price tag placed and settled; no pane when it does not come.
+    struct QuotedPane {
+        ChartWindow* pane = nullptr;
+        DrawingKLine* chart = nullptr;
+        Sprite* tag = nullptr;
+        Sprite* pointer = nullptr;
+        Rect headline;
+    };
+    QuotedPane narrowPaneWithAQuote()
+    {
+        QuotedPane quoted;
+        ChartWindow* pane = paneWithBars(220, 300, 1);
+        if (pane == nullptr)
+            return quoted;
+        ChartTopPanel* top = pane->getTopPanel();
+        top->getPriceLabel()->setString("2749.82");
+        top->getChangeLabel()->setString("49.82");
+        top->getPercentLabel()->setString("1.85%");
+        top->layoutQuoteFields();
+        quoted.chart = pane->getKLineView();
+        quoted.tag = quoted.chart->getDecorations().getLastPriceTag();
+        quoted.pointer = quoted.chart->getDecorations().getLastPricePointer();
+        if (!framesUntil([&] { return quoted.tag->getPositionY() > 0; }))
+            return quoted;
+        framesUntil([] { return false; }, 0.5f);
+        quoted.headline = top->headlineBox();
+        quoted.pane = pane;
+        return quoted;
+    }
+
     void showAt(float zoom)
     {
         zoomAt(zoom);
@@ -684,20 +715,8 @@ TEST_F(KLineDecorationsTest, TheHighTipKeepsClearOfTheNameAndPriceWhenAQuoteWide
 // price.
 TEST_F(KLineDecorationsTest, TheLastPriceTagKeepsClearOfThePanesName)
 {
-    ChartWindow* pane = paneWithBars(220, 300, 1);
+    const auto [pane, chart, tag, pointer, headline] = narrowPaneWithAQuote();
     ASSERT_NE(pane, nullptr);
-    ChartTopPanel* top = pane->getTopPanel();
-    top->getPriceLabel()->setString("2749.82");
-    top->getChangeLabel()->setString("49.82");
-    top->getPercentLabel()->setString("1.85%");
-    top->layoutQuoteFields();
-    DrawingKLine* chart = pane->getKLineView();
-    KLineDecorations& marks = chart->getDecorations();
-    Sprite* tag = marks.getLastPriceTag();
-    Sprite* pointer = marks.getLastPricePointer();
-    ASSERT_TRUE(framesUntil([&] { return tag->getPositionY() > 0; }));
-    framesUntil([] { return false; }, 0.5f);
-    const Rect headline = top->headlineBox();
     ASSERT_LT(windowBox(tag).origin.x, headline.getMaxX()) << "the tag stands below the name";
     const float tagHeight = windowBox(tag).size.height;
 
@@ -714,7 +733,7 @@ TEST_F(KLineDecorationsTest, TheLastPriceTagKeepsClearOfThePanesName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         pointer->setPosition(chart->convertToNodeSpace(Vec2(0, c.y)).x, chart->convertToNodeSpace(Vec2(0, c.y)).y);
-        marks.update(0);
+        chart->getDecorations().update(0);
         const Rect box = windowBox(tag);
         EXPECT_NEAR(pointer->getParent()->convertToWorldSpace(pointer->getPosition()).y, c.y, 0.01f);
         EXPECT_LE(box.getMaxY(), headline.origin.y + 0.01f);
@@ -731,20 +750,9 @@ TEST_F(KLineDecorationsTest, TheLastPriceTagKeepsClearOfThePanesName)
 // nothing changed since, a frame leaves it where it was placed.
 TEST_F(KLineDecorationsTest, TheLastPriceTagWaitsForTheWindowToShowAgain)
 {
-    ChartWindow* pane = paneWithBars(220, 300, 1);
+    const auto [pane, chart, tag, pointer, headline] = narrowPaneWithAQuote();
     ASSERT_NE(pane, nullptr);
-    ChartTopPanel* top = pane->getTopPanel();
-    top->getPriceLabel()->setString("2749.82");
-    top->getChangeLabel()->setString("49.82");
-    top->getPercentLabel()->setString("1.85%");
-    top->layoutQuoteFields();
-    DrawingKLine* chart = pane->getKLineView();
     KLineDecorations& marks = chart->getDecorations();
-    Sprite* tag = marks.getLastPriceTag();
-    Sprite* pointer = marks.getLastPricePointer();
-    ASSERT_TRUE(framesUntil([&] { return tag->getPositionY() > 0; }));
-    framesUntil([] { return false; }, 0.5f);
-    const Rect headline = top->headlineBox();
 
     fakeView(0)->showing = false;
     const Vec2 before = tag->getPosition();

@@ -19,6 +19,9 @@ namespace {
 
 Application* s_sharedApplication = nullptr;
 
+// The passes' interval while no window can be seen.
+constexpr float kAwayPassSeconds = 0.25f;
+
 // The two-letter language of a locale name ("pt_BR.UTF-8" gives "pt");
 // "en" for names without one ("C", "POSIX", three-letter languages).
 std::string languageOfLocale(const std::string& locale)
@@ -74,6 +77,7 @@ int Application::millisecondsOf(int64_t ticks, int64_t frequency)
 int Application::run()
 {
     m_pacer.start(Clock::get()->counter());
+    m_lastPass = Clock::get()->counter();
     initGLContextAttrs();
     if (!applicationDidFinishLaunching())
         return 1;
@@ -85,19 +89,30 @@ int Application::run()
     }
     view->retain();
     bool inputCame = false;
+    // The windows' own descriptors ended the last wait.
+    bool windowInput = false;
     while (!view->windowShouldClose()) {
         Clock* clock = Clock::get();
         Director* director = Director::getInstance();
         // Raised for what is already queued: the due time below sees it.
         os::WakeSignal::ofMainLoop().drain();
-        const float due = inputCame || director->eventsWaiting() ? 0 : director->secondsUntilDue();
+        const bool windowEvents = windowInput || director->eventsWaiting();
+        const float due = inputCame || windowEvents ? 0 : director->secondsUntilDue();
+        // With every window away nothing a pass does is seen: the quotes
+        // and timers wait for the next of a few passes a second, while the
+        // windows' own input (a restore) is taken at the frame rate.
+        const bool away = !windowEvents && director->everyWindowAway();
         const int64_t frequency = clock->frequency();
-        const int64_t frameWait = m_pacer.ticksUntilDue(clock->counter());
+        const int64_t frameWait = ticksUntilPass(clock->counter(), away);
         if (due == 0) {
             // Something to do in the next frame: asleep until it is due, as
             // waking every millisecond to ask would cost more than frames.
             if (frameWait > 0) {
-                clock->sleepMilliseconds(millisecondsOf(frameWait, frequency));
+                if (away)
+                    windowInput = clock->waitForInput(director->windowDescriptors(),
+                                                      millisecondsOf(frameWait, frequency));
+                else
+                    clock->sleepMilliseconds(millisecondsOf(frameWait, frequency));
                 continue;
             }
         } else {
@@ -109,11 +124,13 @@ int Application::run()
             ++m_waits;
             inputCame = clock->waitForInput(director->eventDescriptors(),
                                             forever ? -1 : millisecondsOf(std::max(dueTicks, frameWait), frequency));
-            if (inputCame && m_pacer.ticksUntilDue(clock->counter()) > 0)
+            if (inputCame && ticksUntilPass(clock->counter(), away) > 0)
                 continue;
         }
         if (m_pacer.frameDue(clock->counter())) {
             inputCame = false;
+            windowInput = false;
+            m_lastPass = clock->counter();
             ++m_passes;
             director->mainLoop();
         }
@@ -126,6 +143,15 @@ int Application::run()
     }
     view->release();
     return 0;
+}
+
+int64_t Application::ticksUntilPass(int64_t now, bool away) const
+{
+    const int64_t frame = m_pacer.ticksUntilDue(now);
+    if (!away)
+        return frame;
+    const int64_t awayInterval = FramePacer::intervalInTicks(Clock::get()->frequency(), kAwayPassSeconds);
+    return std::max(frame, m_lastPass + awayInterval - now);
 }
 
 void Application::setAnimationInterval(float seconds)

@@ -16,8 +16,9 @@ public:
     static Application* getInstance();
 
     // Runs passes until the main window is to close: at most one a frame
-    // interval, and only while the Director has something to do
-    // (Director::secondsUntilDue); meanwhile it sleeps until that is due,
+    // interval (a quarter of a second while every window is away and no
+    // input of theirs waits), and only while the Director has something to
+    // do (Director::secondsUntilDue); meanwhile it sleeps until that is due,
     // input comes or another thread hands over work.
     // 1 when the launch fails, else 0.
     int run();
@@ -47,8 +48,12 @@ public:
 private:
     // Ticks to whole milliseconds, rounded up.
     static int millisecondsOf(int64_t ticks, int64_t frequency);
+    // Ticks from now until the next pass may run.
+    int64_t ticksUntilPass(int64_t now, bool away) const;
 
     FramePacer m_pacer;
+    // The counter when the last pass began.
+    int64_t m_lastPass = 0;
     int64_t m_waits = 0;
     int64_t m_passes = 0;
 };

@@ -314,10 +314,28 @@ float Director::secondsUntilDue()
 
 std::vector<int> Director::eventDescriptors()
 {
-    std::vector<int> descriptors{os::WakeSignal::ofMainLoop().descriptor()};
+    std::vector<int> descriptors = windowDescriptors();
+    descriptors.push_back(os::WakeSignal::ofMainLoop().descriptor());
+    return descriptors;
+}
+
+std::vector<int> Director::windowDescriptors()
+{
+    std::vector<int> descriptors;
     if (m_openGLView)
         m_openGLView->addEventDescriptors(descriptors);
     return descriptors;
+}
+
+bool Director::everyWindowAway() const
+{
+    const auto away = [](GLView* view) {
+        return view == nullptr || view->isMinimised() || !view->isWindowShown();
+    };
+    if (!away(m_openGLView))
+        return false;
+    return std::all_of(m_subWindows.begin(), m_subWindows.end(),
+                       [&away](const SubWindowBase* window) { return away(window->getGLView()); });
 }
 
 bool Director::eventsWaiting()

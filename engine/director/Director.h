@@ -79,6 +79,11 @@ public:
     // The descriptors of the main window's input (the X connection, the
     // message channel) and of the main loop's wake-up signal.
     std::vector<int> eventDescriptors();
+    // The same without the wake-up signal: the windows' own input.
+    std::vector<int> windowDescriptors();
+    // Whether no window can be seen: each minimised or kept off the screen
+    // by the program.
+    bool everyWindowAway() const;
     // Whether input already waits where no descriptor shows it.
     bool eventsWaiting();
     // The main window's frame: its events, the scheduler (unless paused),

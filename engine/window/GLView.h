@@ -58,6 +58,8 @@ public:
     // Whether the window is on the screen, so that its frames can be seen;
     // false while it is minimised or hidden.
     virtual bool isShowingFrames() { return true; }
+    // Whether the user minimised the window.
+    virtual bool isMinimised() const { return false; }
     // Whether the window lost what it showed since the last call (uncovered,
     // resized, shown again): its next frame must be drawn whatever it holds.
     virtual bool takeRedrawRequest() { return false; }

@@ -231,6 +231,11 @@ bool GLViewImpl::isShowingFrames()
     return m_window != nullptr && wndWindowOnScreen(m_window);
 }
 
+bool GLViewImpl::isMinimised() const
+{
+    return m_window != nullptr && wndWindowIconifiedKnown(m_window);
+}
+
 bool GLViewImpl::takeRedrawRequest()
 {
     return m_window != nullptr && wndTakeWindowDamage(m_window);

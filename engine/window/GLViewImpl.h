@@ -46,6 +46,7 @@ public:
     void setRecolouredBoxes(const std::vector<PixelBox>& boxes) override;
     bool windowShouldClose() override;
     bool isShowingFrames() override;
+    bool isMinimised() const override;
     bool takeRedrawRequest() override;
     void pollEvents() override;
     void addEventDescriptors(std::vector<int>& descriptors) override;

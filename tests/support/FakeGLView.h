@@ -24,6 +24,7 @@ public:
     void setIMEKeyboardState(bool open) override { imeOpen = open; }
     bool windowShouldClose() override { return ended || shouldClose; }
     bool isShowingFrames() override { return showing; }
+    bool isMinimised() const override { return minimised; }
     bool takeRedrawRequest() override
     {
         const bool requested = redrawRequested;
@@ -62,6 +63,7 @@ public:
         ended = false;
         shouldClose = false;
         showing = true;
+        minimised = false;
         redrawRequested = false;
         imeOpen = false;
         onPoll = nullptr;
@@ -88,6 +90,8 @@ public:
     // Whether the window is on the screen; whether it lost what it showed.
     bool showing = true;
     bool redrawRequested = false;
+    // Whether the user minimised the window (showing goes false with it).
+    bool minimised = false;
     // The input-method state last asked for.
     bool imeOpen = false;
     std::function<void()> onPoll;

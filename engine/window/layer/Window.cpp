@@ -397,6 +397,11 @@ bool wndWindowOnScreen(WndWindow* window)
     return window->mapped && !window->iconified;
 }
 
+bool wndWindowIconifiedKnown(WndWindow* window)
+{
+    return window->iconified;
+}
+
 bool wndTakeWindowDamage(WndWindow* window)
 {
     const bool damaged = window->damaged;

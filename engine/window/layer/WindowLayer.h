@@ -230,6 +230,9 @@ void wndGetKnownWindowState(WndWindow* window, int* width, int* height, bool* ma
 // Whether the window is on the screen (mapped, so neither hidden nor
 // minimised) as the layer last heard, without asking the server.
 bool wndWindowOnScreen(WndWindow* window);
+// Whether the window is minimised as the layer last heard, without asking
+// the server.
+bool wndWindowIconifiedKnown(WndWindow* window);
 // Whether the window lost what it showed since the last call (uncovered,
 // resized or mapped again); true the first time.
 bool wndTakeWindowDamage(WndWindow* window);

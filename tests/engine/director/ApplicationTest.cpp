@@ -47,6 +47,9 @@ public:
                          " at " + std::to_string(now));
         ++waits;
         if (milliseconds >= 0) {
+            // Input that the test lets come at once ends the wait there.
+            if (onTimedWait && onTimedWait(descriptors))
+                return true;
             now += 10000 * milliseconds;
             return false;
         }
@@ -64,6 +67,9 @@ public:
 
     std::vector<std::string> events;
     std::function<void()> onWait;
+    // Asked at each wait with a time limit, with what it waits on: true
+    // when input comes at once.
+    std::function<bool(const std::vector<int>&)> onTimedWait;
     // Runs at the start of each sleep until a frame is due.
     std::function<void()> onSleep;
     int waits = 0;
@@ -313,6 +319,118 @@ TEST_F(ApplicationRunTest, QuotesWithinOneFrameMakeOneFrameThatShowsTheLast)
     const int firstPass = framesBefore + 1;
     EXPECT_EQ(passOf, (std::vector<int>{firstPass, firstPass, firstPass})) << "all in the first pass after the wait";
     EXPECT_LE(clock.frames - framesBefore, 2) << "that pass, and the last one that ends the run";
+}
+
+// Quotes that a link's thread hands over one at a time, each while the loop
+// waits: with the window shown each is taken at the next frame; with every
+// window away (minimised, or the main one taken off the screen by the
+// program) passes come a quarter of a second apart, and nothing is lost.
+struct AwayCase {
+    const char* name;
+    bool minimised;
+    bool takenOff;
+    int64_t leastGap; // ticks between the passes that take the quotes
+    int64_t mostGap;
+};
+
+class ApplicationAwayTest : public ApplicationRunTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(ApplicationAwayTest, HandedOverWorkWaitsForThePassesOfItsWindowsState)
+{
+    const AwayCase& row = GetParam();
+    std::vector<int> handled;
+    std::vector<int64_t> passAt;
+    LaunchingApplication application(clock, view, true, [&] {
+        view->minimised = row.minimised;
+        view->showing = !row.minimised && !row.takenOff;
+        view->onScreen = !row.takenOff;
+    });
+    int waits = 0;
+    clock.onWait = [&] {
+        ++waits;
+        if (waits > 3) {
+            view->shouldClose = true;
+            return;
+        }
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        std::thread([scheduler, waits, &handled, &passAt, this] {
+            scheduler->performFunctionInEngineThread([waits, &handled, &passAt, this] {
+                handled.push_back(waits);
+                passAt.push_back(clock.now);
+            });
+        }).join();
+    };
+    int64_t lastFrame = 0;
+    std::vector<int64_t> gaps;
+    view->onPoll = [&] {
+        if (!passAt.empty() || waits > 0)
+            gaps.push_back(clock.now - lastFrame);
+        lastFrame = clock.now;
+        clock.frame();
+    };
+    EXPECT_EQ(application.run(), 0);
+    EXPECT_EQ(handled, (std::vector<int>{1, 2, 3}));
+    ASSERT_GE(gaps.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_GE(gaps[i], row.leastGap) << "pass " << i;
+        EXPECT_LE(gaps[i], row.mostGap) << "pass " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ApplicationAwayTest,
+                         ::testing::Values(AwayCase{"shown", false, false, 0, 400000},
+                                           AwayCase{"minimised", true, false, 2500000, 2600000},
+                                           AwayCase{"takenOffTheScreen", false, true, 2500000, 2600000}),
+                         [](const ::testing::TestParamInfo<AwayCase>& info) { return std::string(info.param.name); });
+
+// While every window is away the loop waits for the next pass on the
+// windows' own descriptors only: a restore (input of the window) ends that
+// wait and the pass comes at the frame rate, not a quarter second on.
+TEST_F(ApplicationRunTest, TheWindowsOwnInputEndsTheWaitOfAnAwayWindow)
+{
+    int fds[2] = {-1, -1};
+    ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+    view->inputDescriptors = {fds[0]};
+    LaunchingApplication application(clock, view, true, [&] {
+        view->minimised = true;
+        view->showing = false;
+    });
+    std::vector<std::vector<int>> awayWaits;
+    const auto restore = [&](const std::vector<int>& descriptors) {
+        awayWaits.push_back(descriptors);
+        // The window manager restores the window while the loop waits.
+        view->minimised = false;
+        view->showing = true;
+        return write(fds[1], "r", 1) == 1;
+    };
+    int waits = 0;
+    int64_t quoteAt = -1;
+    clock.onWait = [&] {
+        if (++waits > 1) {
+            view->shouldClose = true;
+            return;
+        }
+        quoteAt = clock.now;
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        std::thread([scheduler] { scheduler->performFunctionInEngineThread([] {}); }).join();
+        clock.onTimedWait = restore;
+    };
+    int64_t passAfterQuote = -1;
+    view->onPoll = [&] {
+        char byte;
+        while (read(fds[0], &byte, 1) == 1) {
+        }
+        if (quoteAt >= 0 && passAfterQuote < 0)
+            passAfterQuote = clock.now;
+        clock.frame();
+    };
+    EXPECT_EQ(application.run(), 0);
+    close(fds[0]);
+    close(fds[1]);
+    ASSERT_EQ(awayWaits.size(), 1u);
+    EXPECT_EQ(awayWaits[0], std::vector<int>{fds[0]}) << "not the wake-up signal, which work raised";
+    ASSERT_GE(passAfterQuote, 0);
+    EXPECT_LT(passAfterQuote - quoteAt, 400000) << "within a frame of the restore";
 }
 
 INSTANTIATE_TEST_SUITE_P(Arrivals, ApplicationWakeTest,

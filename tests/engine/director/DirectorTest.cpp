@@ -253,6 +253,39 @@ TEST_F(DirectorTest, FurtherWindowsAnswerForTheirViews)
     director->removeSubWindow(&sub);
 }
 
+// Nothing can be seen only when every window is minimised or kept off the
+// screen: a further window shown (a chart window, the mini window) keeps
+// the program in sight while the main window is away.
+TEST_F(DirectorTest, EveryWindowIsAwayOnlyWhenNoneCanBeSeen)
+{
+    enum State { kShown, kMinimised, kTakenOff };
+    const auto put = [](FakeGLView* view, State state) {
+        view->minimised = state == kMinimised;
+        view->onScreen = state != kTakenOff;
+        view->showing = state == kShown;
+    };
+    struct Row {
+        State main;
+        int further; // -1: no further window
+        bool away;
+    };
+    const Row rows[] = {
+        {kShown, -1, false},        {kMinimised, -1, true},     {kTakenOff, -1, true},
+        {kMinimised, kShown, false}, {kTakenOff, kShown, false}, {kMinimised, kMinimised, true},
+        {kTakenOff, kMinimised, true}, {kShown, kMinimised, false},
+    };
+    FakeSubWindow sub(fakeView(1));
+    for (const Row& row : rows) {
+        put(fakeView(0), row.main);
+        if (row.further >= 0) {
+            put(fakeView(1), State(row.further));
+            director->addSubWindow(&sub);
+        }
+        EXPECT_EQ(director->everyWindowAway(), row.away) << "main " << row.main << ", further " << row.further;
+        director->removeSubWindow(&sub);
+    }
+}
+
 TEST_F(DirectorTest, EveryFurtherWindowGetsOneStepPerPass)
 {
     FakeSubWindow first(fakeView(1)), second(fakeView(2)), third(fakeView(3)), late(fakeView(4));

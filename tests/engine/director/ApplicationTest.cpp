@@ -139,6 +139,13 @@ protected:
         os::WakeSignal::ofMainLoop().drain();
     }
     engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+    // Hands the work to the loop from a thread of its own, as a link's
+    // thread does.
+    static void handOver(std::function<void()> work)
+    {
+        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+        std::thread([scheduler, &work] { scheduler->performFunctionInEngineThread(work); }).join();
+    }
 
     SteppingClock clock;
     FakeGLView* const view = fakeView(0);
@@ -219,12 +226,7 @@ protected:
     void arrive()
     {
         switch (GetParam()) {
-        case Arrival::kFunctionFromAnotherThread: {
-            engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-            std::thread([scheduler, this] { scheduler->performFunctionInEngineThread([this] { handled = true; }); })
-                .join();
-            break;
-        }
+        case Arrival::kFunctionFromAnotherThread: handOver([this] { handled = true; }); break;
         case Arrival::kBytesOnTheInputDescriptor: ASSERT_EQ(write(m_fds[1], "k", 1), 1); break;
         case Arrival::kInputAlreadyQueued: view->eventsQueued = true; break;
         }
@@ -282,20 +284,17 @@ TEST_F(ApplicationRunTest, QuotesWithinOneFrameMakeOneFrameThatShowsTheLast)
     std::vector<int> handled;
     // The pass each was taken in, by the frames polled so far.
     std::vector<int> passOf;
-    const auto handOver = [&](int price) {
-        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-        std::thread([scheduler, price, &handled, &passOf, this] {
-            scheduler->performFunctionInEngineThread([price, &handled, &passOf, this] {
-                handled.push_back(price);
-                passOf.push_back(clock.frames);
-            });
-        }).join();
+    const auto handOverPrice = [&](int price) {
+        handOver([price, &handled, &passOf, this] {
+            handled.push_back(price);
+            passOf.push_back(clock.frames);
+        });
     };
     LaunchingApplication application(clock, view, true);
     int waits = 0;
     clock.onWait = [&] {
         if (++waits == 1)
-            handOver(101);
+            handOverPrice(101);
         else
             view->shouldClose = true;
     };
@@ -303,8 +302,8 @@ TEST_F(ApplicationRunTest, QuotesWithinOneFrameMakeOneFrameThatShowsTheLast)
     clock.onSleep = [&] {
         if (waits == 1 && !slept) {
             slept = true;
-            handOver(102);
-            handOver(103);
+            handOverPrice(102);
+            handOverPrice(103);
         }
     };
     int framesBefore = -1;
@@ -352,13 +351,10 @@ TEST_P(ApplicationAwayTest, HandedOverWorkWaitsForThePassesOfItsWindowsState)
             view->shouldClose = true;
             return;
         }
-        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-        std::thread([scheduler, waits, &handled, &passAt, this] {
-            scheduler->performFunctionInEngineThread([waits, &handled, &passAt, this] {
-                handled.push_back(waits);
-                passAt.push_back(clock.now);
-            });
-        }).join();
+        handOver([waits, &handled, &passAt, this] {
+            handled.push_back(waits);
+            passAt.push_back(clock.now);
+        });
     };
     int64_t lastFrame = 0;
     std::vector<int64_t> gaps;
@@ -411,8 +407,7 @@ TEST_F(ApplicationRunTest, TheWindowsOwnInputEndsTheWaitOfAnAwayWindow)
             return;
         }
         quoteAt = clock.now;
-        engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
-        std::thread([scheduler] { scheduler->performFunctionInEngineThread([] {}); }).join();
+        handOver([] {});
         clock.onTimedWait = restore;
     };
     int64_t passAfterQuote = -1;

@@ -76,8 +76,8 @@ int Application::millisecondsOf(int64_t ticks, int64_t frequency)
 
 int Application::run()
 {
-    m_pacer.start(Clock::get()->counter());
     m_lastPass = Clock::get()->counter();
+    m_pacer.start(m_lastPass);
     initGLContextAttrs();
     if (!applicationDidFinishLaunching())
         return 1;

@@ -492,7 +492,10 @@ void BottomPanel::buildTicker()
     m_tickerRow = 0;
     m_tickerStepped = false;
     setPanelSize(getContentSize().width, height);
-    schedule(scheduleSelector(&BottomPanel::stepTicker), kTickerSeconds);
+    // A step that finds nothing new changes nothing on the screen: it marks
+    // no change, and the moves it starts mark their own. It keeps to the
+    // clock's whole seconds, so that it wakes the program with it.
+    getScheduler()->schedulePoll(scheduleSelector(&BottomPanel::stepTicker), this, kTickerSeconds, !isRunning());
 }
 
 float BottomPanel::tickerRowY(int item, bool stepped) const

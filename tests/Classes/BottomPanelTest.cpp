@@ -15,6 +15,7 @@
 #include "Classes/UIModule/GeneralModule/RowTags.h"
 #include "Classes/UIModule/GeneralModule/ScrollViewItem.h"
 #include "Classes/UIModule/GeneralModule/TimeZoomPanel.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/scene/Label.h"
 #include "engine/core/UserDefault.h"
 #include "engine/scene/Sprite.h"
@@ -61,6 +62,15 @@ protected:
         bar->setAnchorPoint(Vec2(0, 0));
         MainScene::getInstance()->addChild(bar);
         bar->setPanelSize(width, height);
+        return bar;
+    }
+
+    // A bar whose ticker the case steps by hand: its timer, on the
+    // scheduler's whole seconds, would step it too.
+    BottomPanel* makeHandSteppedBar(float width = 1000, float height = 30)
+    {
+        BottomPanel* bar = makeBar(width, height);
+        bar->unschedule(engine::scheduleSelector(&BottomPanel::stepTicker));
         return bar;
     }
 
@@ -164,10 +174,9 @@ TEST_F(BottomPanelTest, TheClockShowsTheChosenZoneAndANewDayIsAnnouncedOnce)
 // once a second for both, and each wake-up shows the new second at once.
 TEST_F(BottomPanelTest, TheClockWakesTheLoopOnceASecondWithTheServerClock)
 {
-    BottomPanel* bar = makeBar();
     // The ticker moves on its own (once a symbol list an earlier case left
     // is there): only the clock is looked at here.
-    bar->unschedule(engine::scheduleSelector(&BottomPanel::stepTicker));
+    BottomPanel* bar = makeHandSteppedBar();
     engine::Scheduler* scheduler = director->getScheduler();
     scheduler->update(0);
     scheduler->update(0);
@@ -254,7 +263,7 @@ TEST_F(BottomPanelTest, TheTickerShowsARowOfThreeAtATimeAndCutOffItemsTakeNoClic
     const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
     ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
                 StockData::getInstance()->installParsedList());
-    BottomPanel* bar = makeBar(1000);
+    BottomPanel* bar = makeHandSteppedBar(1000);
     const std::vector<PanelButton*>& items = bar->getTickerItems();
     ASSERT_EQ(items.size(), 9u) << "a symbol missing from the store still has its item";
     for (size_t i = 0; i < items.size(); ++i) {
@@ -301,7 +310,7 @@ TEST_F(BottomPanelTest, TheTickerRowsStayWholeInsideTheBandAtBothScales)
             SCOPED_TRACE(std::to_string(scale) + " x " + std::to_string(width));
             Quorvan::UIScale = scale;
             const float height = 30 * scale;
-            BottomPanel* bar = makeBar(width, height);
+            BottomPanel* bar = makeHandSteppedBar(width, height);
             const std::vector<PanelButton*>& items = bar->getTickerItems();
             ASSERT_EQ(items.size(), 9u);
             DrawingView* ticker = bar->getTicker();
@@ -392,7 +401,7 @@ TEST_F(BottomPanelTest, TheTickerStandsStillAfterARoundWithoutNewsAndWhileTheWin
     const std::vector<uint8_t> bytes = compressed(symbolListJson(generatedSymbols(0)));
     ASSERT_TRUE(StockData::getInstance()->parseSymbleList(bytes.data(), bytes.size(), false) &&
                 StockData::getInstance()->installParsedList());
-    BottomPanel* bar = makeBar(1000);
+    BottomPanel* bar = makeHandSteppedBar(1000);
     const std::vector<PanelButton*>& items = bar->getTickerItems();
     ASSERT_EQ(items.size(), 9u);
     auto step = [&] {
@@ -422,6 +431,32 @@ TEST_F(BottomPanelTest, TheTickerStandsStillAfterARoundWithoutNewsAndWhileTheWin
     EXPECT_FALSE(step());
     fakeView(0)->showing = true;
     EXPECT_TRUE(step());
+}
+
+// Left to its timer, the ticker shows each row once and then stands still;
+// standing still, its steps mark no change, so the frame loop neither visits
+// nor draws the window for them. (The clock is stopped: its second would.)
+TEST_F(BottomPanelTest, TheTickersStepsMarkNoChangeOnceItStandsStill)
+{
+    ASSERT_NO_FATAL_FAILURE(loadSymbols());
+    BottomPanel* bar = makeBar(1000);
+    bar->unschedule(engine::scheduleSelector(&BottomPanel::tickClock));
+    const std::vector<PanelButton*>& items = bar->getTickerItems();
+    ASSERT_EQ(items.size(), 9u);
+    const Vec2 built = items[0]->getPosition();
+    bool moved = false;
+    for (int second = 0; second < 20; ++second) {
+        scheduler()->update(1);
+        moved = moved || items[0]->getPosition() != built;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(items[0]->getPosition(), built) << "the round ends where it began";
+    const Vec2 still = items[0]->getPosition();
+    const uint64_t marks = engine::ChangeMark::count();
+    for (int second = 0; second < 9; ++second)
+        scheduler()->update(1);
+    EXPECT_EQ(engine::ChangeMark::count(), marks);
+    EXPECT_EQ(items[0]->getPosition(), still);
 }
 
 // The indices are named in the language in force (the language table holds

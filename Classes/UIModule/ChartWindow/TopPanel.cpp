@@ -26,6 +26,7 @@
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/Scheduler.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/platform/ApplicationProtocol.h"
 #include "engine/scene/CallFunc.h"
@@ -148,7 +149,9 @@ bool TopPanel::init(const Color3B& colour, float width, float height)
     onLanguageChanged();
     refreshAccountArea();
     unschedule(static_cast<ScheduleSelector>(&TopPanel::onBalanceTimer));
-    schedule(static_cast<ScheduleSelector>(&TopPanel::onBalanceTimer), kBalanceSeconds);
+    // Only a request: the reply marks what it changes.
+    getScheduler()->schedulePoll(static_cast<ScheduleSelector>(&TopPanel::onBalanceTimer), this, kBalanceSeconds,
+                                 !isRunning());
     setPanelSize(width, height);
     return true;
 }

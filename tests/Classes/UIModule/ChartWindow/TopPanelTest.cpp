@@ -14,6 +14,7 @@
 #include "Classes/UIModule/ChartWindow/TopPanel.h"
 #include "Classes/UIModule/GeneralModule/NetImgButton.h"
 #include "Classes/UIModule/GeneralModule/PanelButton.h"
+#include "engine/core/ChangeMark.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "Classes/DataBase/LanguageDataBase.h"
@@ -166,6 +167,20 @@ TEST_F(TopPanelTest, BalancesAreMaskedWhileTradingDataIsHidden)
     EXPECT_EQ(bar->getBankBalanceLabel()->getString(), TopPanel::kHiddenBalance);
     FrameNeighbours::demoTotal = nullptr;
     BusinessManager::getInstance()->setBalance(BankBalance());
+}
+
+// The bar asks for the bank balance every 15 seconds when no other page
+// does; the asking alone changes nothing on the screen, so the frame loop
+// neither visits nor draws the window for it.
+TEST_F(TopPanelTest, TheBalanceRequestsMarkNoChangeOfTheWindow)
+{
+    TopPanel* bar = makeBar();
+    ASSERT_NE(bar, nullptr);
+    scheduler()->update(0);
+    const uint64_t marks = engine::ChangeMark::count();
+    for (int second = 0; second < 31; ++second)
+        scheduler()->update(1);
+    EXPECT_EQ(engine::ChangeMark::count(), marks);
 }
 
 TEST_F(TopPanelTest, ASignOutShowsThePlaceholderAndAZeroDemoBalance)

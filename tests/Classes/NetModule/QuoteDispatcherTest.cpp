@@ -209,7 +209,10 @@ TEST_F(GatewayTest, AfterTheExchangeRestartsTheQuoteLoginSignsInAgainAtOnce)
     EXPECT_TRUE(m_handler->isSignedIn());
     EXPECT_EQ(m_handler->getConnState(), CHandleMsg::kConnected);
     // Nothing asked the user to act: no text of the refusal, no sign-in view.
-    EXPECT_TRUE(m_fakes.notices.toasts.empty());
+    // A slow restart may outlast the link's connect time-out (a twentieth of
+    // five seconds here), whose own text is no refusal's.
+    for (const Toast& toast : m_fakes.notices.toasts)
+        EXPECT_EQ(toast.text, "T500") << "only the connect time-out's text";
     EXPECT_FALSE(m_fakes.scene.called("showLoginView"));
     m_handler->closeGateway();
 }

@@ -451,12 +451,11 @@ TEST_F(BottomPanelTest, TheTickersStepsMarkNoChangeOnceItStandsStill)
     }
     EXPECT_TRUE(moved);
     EXPECT_EQ(items[0]->getPosition(), built) << "the round ends where it began";
-    const Vec2 still = items[0]->getPosition();
     const uint64_t marks = engine::ChangeMark::count();
     for (int second = 0; second < 9; ++second)
         scheduler()->update(1);
     EXPECT_EQ(engine::ChangeMark::count(), marks);
-    EXPECT_EQ(items[0]->getPosition(), still);
+    EXPECT_EQ(items[0]->getPosition(), built);
 }
 
 // The indices are named in the language in force (the language table holds

@@ -169,9 +169,9 @@ TEST_F(TopPanelTest, BalancesAreMaskedWhileTradingDataIsHidden)
     BusinessManager::getInstance()->setBalance(BankBalance());
 }
 
-// The bar asks for the bank balance every 15 seconds when no other page
-// does; the asking alone changes nothing on the screen, so the frame loop
-// neither visits nor draws the window for it.
+// Every 15 seconds the bar's timer asks for the bank balance when the bar
+// alone wants it; the timer changes nothing on the screen (the reply
+// does), so the frame loop neither visits nor draws the window for it.
 TEST_F(TopPanelTest, TheBalanceRequestsMarkNoChangeOfTheWindow)
 {
     TopPanel* bar = makeBar();

@@ -143,7 +143,12 @@ void DrawingSubscriRect::setData(const std::vector<int>& values1, const std::vec
     }
 
     const float labelOffset = 6 * s;
-    for (size_t k = 0; k < size_t(kMaxRows); ++k) {
+    // Rows past both the new data and the last labelled row are hidden
+    // already: a quote's update need not visit all of them.
+    const size_t labelled = std::min(size_t(kMaxRows), std::max({count1, rows2.size(), rowLabels.size()}));
+    const size_t visited = std::max(labelled, m_labelledRows);
+    m_labelledRows = labelled;
+    for (size_t k = 0; k < visited; ++k) {
         if (k < count1)
             showLabel(m_leftLabels[k], std::to_string(values1[count1 - 1 - k]), 2 * s,
                       height - labelOffset - rowStep * float(k));
@@ -166,11 +171,12 @@ void DrawingSubscriRect::clear()
 {
     m_leftBars.clear();
     m_rightBars.clear();
-    for (size_t k = 0; k < m_centreLabels.size(); ++k) {
+    for (size_t k = 0; k < m_labelledRows; ++k) {
         hideLabel(m_centreLabels[k]);
         hideLabel(m_leftLabels[k]);
         hideLabel(m_rightLabels[k]);
     }
+    m_labelledRows = 0;
 }
 
 void DrawingSubscriRect::onDraw(const Mat4& transform, uint32_t /*flags*/)

@@ -66,4 +66,6 @@ private:
     std::vector<engine::Label*> m_centreLabels;
     std::vector<engine::Label*> m_leftLabels;
     std::vector<engine::Label*> m_rightLabels;
+    // Rows from here on have every label hidden and empty.
+    size_t m_labelledRows = 0;
 };

@@ -97,6 +97,39 @@ TEST_F(DrawingSubscriRectTest, RowsPastTheLabelledOnesKeepTheirBarsAndClearEmpti
     EXPECT_EQ(chart->getCentreLabel(0)->getString(), "");
 }
 
+TEST_F(DrawingSubscriRectTest, AShorterUpdateHidesEveryRowTheLongerOneLabelled)
+{
+    const auto shown = [this](int row) {
+        return std::vector<bool>{chart->getLeftLabel(row)->isVisible(), chart->getRightLabel(row)->isVisible(),
+                                 chart->getCentreLabel(row)->isVisible()};
+    };
+    chart->setData({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {"a", "b", "c", "d", "e", "f"},
+                   {"a", "b", "c", "d", "e", "f"});
+    EXPECT_EQ(shown(5), (std::vector<bool>{true, true, true}));
+
+    // Two values each, four row labels: rows 2 and 3 keep only their centre.
+    chart->setData({1, 2}, {1, 2}, {"a", "b", "c", "d"}, {"a", "b"});
+    for (int row : {0, 1})
+        EXPECT_EQ(shown(row), (std::vector<bool>{true, true, true})) << row;
+    for (int row : {2, 3})
+        EXPECT_EQ(shown(row), (std::vector<bool>{false, false, true})) << row;
+    for (int row : {4, 5}) {
+        EXPECT_EQ(shown(row), (std::vector<bool>{false, false, false})) << row;
+        EXPECT_EQ(chart->getLeftLabel(row)->getString(), "") << row;
+        EXPECT_EQ(chart->getCentreLabel(row)->getString(), "") << row;
+    }
+
+    chart->setData({7}, {}, {"a"}, {});
+    for (int row : {1, 3})
+        EXPECT_EQ(shown(row), (std::vector<bool>{false, false, false})) << row;
+
+    chart->setData({1, 2, 3}, {}, {"a", "b", "c"}, {});
+    chart->clear();
+    chart->setData({}, {}, {}, {});
+    for (int row : {0, 2})
+        EXPECT_EQ(shown(row), (std::vector<bool>{false, false, false})) << row;
+}
+
 TEST_F(DrawingSubscriRectTest, LongsDrawRedLeftOfTheCentreAndShortsGreenRightOfIt)
 {
     // The window's 800 x 600 points land on 64 x 64 pixels; the top row's

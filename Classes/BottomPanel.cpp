@@ -575,8 +575,7 @@ void BottomPanel::nameTickerItem(PanelButton* item)
 
 void BottomPanel::stepTicker(float /*elapsed*/)
 {
-    GLView* view = getGLView();
-    if (view != nullptr && !view->isShowingFrames())
+    if (!GLView::showsFramesOf(this))
         return;
     std::string texts;
     for (PanelButton* item : m_tickerItems) {

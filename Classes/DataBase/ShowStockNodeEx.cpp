@@ -2,6 +2,7 @@
 
 #include "Classes/DataBase/StockInfo.h"
 #include "engine/scene/Node.h"
+#include "engine/window/GLView.h"
 
 #include <cstdio>
 
@@ -71,8 +72,11 @@ QuoteDisplay ShowStockNodeEx::update(float change, float percent, float price, c
 
     applyColor();
     display.color = color();
+    // Not while the window is minimised: nobody would see the fades that
+    // wake the program.
     display.flash = flashEnabled && flashAllowed && moved && m_priceLabel != nullptr &&
-                    m_priceLabel->getParent() != nullptr && m_priceLabel->isAncestorsVisible();
+                    m_priceLabel->getParent() != nullptr && m_priceLabel->isAncestorsVisible() &&
+                    engine::GLView::showsFramesOf(m_priceLabel);
     if (display.flash) {
         engine::Node* parent = m_priceLabel->getParent();
         StockInfo::flashHighlight(parent, StockInfo::kBindingFlashTag, parent->getContentSize(), display.color);

@@ -57,7 +57,8 @@ public:
     // symbol's price format: remembers the percent, writes the labels' texts,
     // calls onChange, colours the bound nodes and tells whether the binding
     // flashes (only when flashing is enabled and allowed, the percent moved,
-    // and the price label has a parent and is shown with all its ancestors).
+    // the price label has a parent and is shown with all its ancestors, and
+    // its window is not minimised).
     QuoteDisplay update(float change, float percent, float price, const std::string& format, bool flashAllowed);
     // What the last update made of the bound labels.
     const QuoteDisplay& shown() const { return m_shown; }

@@ -15,6 +15,7 @@
 #include "engine/scene/Show.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/window/GLView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,8 +191,9 @@ void StockInfo::applyQuote(const QuoteRecord& newQuote, bool reshowState)
         quote.volume = 0;
     updateBindings(quote.change, quote.changePercent, quote.last, true);
     refreshRow();
-    // A row flashes on every quote, moved or not.
-    if (m_boundRow != nullptr && m_flash && m_boundRow->isVisible())
+    // A row flashes on every quote, moved or not; not while its window is
+    // minimised, where nobody sees the fades that would wake the program.
+    if (m_boundRow != nullptr && m_flash && m_boundRow->isVisible() && engine::GLView::showsFramesOf(m_boundRow))
         flashHighlight(m_boundRow, kRowFlashTag, m_boundRow->getContentSize(), rowColor());
     if (reshowState)
         setMarketState(marketState);

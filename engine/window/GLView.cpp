@@ -9,6 +9,7 @@
 #include "engine/core/Touch.h"
 #include "engine/renderer/ScissorLimit.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "os/MessageBox.h"
 
@@ -62,6 +63,14 @@ void dispatchTouches(GLView* view, EventTouch::EventCode code, const std::vector
 GLView::GLView() = default;
 
 GLView::~GLView() = default;
+
+bool GLView::showsFramesOf(const Node* node)
+{
+    GLView* view = node->getGLView();
+    if (view == nullptr && getDirectorServices() != nullptr)
+        view = getDirectorServices()->getOpenGLView();
+    return view == nullptr || view->isShowingFrames();
+}
 
 void GLView::setCursorShape(int) {}
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Node;
 class Renderer;
 class Scene;
 
@@ -58,6 +59,11 @@ public:
     // Whether the window is on the screen, so that its frames can be seen;
     // false while it is minimised or hidden.
     virtual bool isShowingFrames() { return true; }
+    // Whether the window the node is drawn in (the main window for a node
+    // of none) shows its frames. What only moves the picture (a flash, a
+    // tween) can take its end at once meanwhile instead of stepping through
+    // passes nobody sees.
+    static bool showsFramesOf(const Node* node);
     // Whether the user minimised the window.
     virtual bool isMinimised() const { return false; }
     // Whether the window lost what it showed since the last call (uncovered,

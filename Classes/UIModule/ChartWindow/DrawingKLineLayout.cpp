@@ -9,6 +9,7 @@
 #include "Classes/UIModule/ChartWindow/KLineNode.h"
 #include "engine/scene/CallFunc.h"
 #include "engine/scene/Sequence.h"
+#include "engine/window/GLView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,10 +107,14 @@ void DrawingKLine::updatePriceRange()
         applyVerticalScale(m_verticalScale, m_verticalFactor);
         return;
     }
-    if (lo == m_rangeLow && hi == m_rangeHigh && sameScale(m_verticalScale, m_targetVerticalScale)) {
+    const bool sameRange = lo == m_rangeLow && hi == m_rangeHigh && sameScale(m_verticalScale, m_targetVerticalScale);
+    if (sameRange || !GLView::showsFramesOf(this)) {
         // A tick inside the range: the bars stay where they are, so one
         // pass places the changed bar instead of a tween that would lay
-        // every visible bar out again for each of its frames.
+        // every visible bar out again for each of its frames. Minimised,
+        // a new range is taken at once: its tween would only cost passes.
+        m_rangeLow = lo;
+        m_rangeHigh = hi;
         m_needsRange = false;
         m_verticalMode = kAnchoredBottom;
         applyVerticalScale(m_targetVerticalScale, m_verticalFactor);

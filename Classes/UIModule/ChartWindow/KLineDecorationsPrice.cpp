@@ -10,7 +10,6 @@
 #include "Classes/UIModule/ChartWindow/ShapeGathering.h"
 #include "engine/core/ChangeMark.h"
 #include "engine/core/Scheduler.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerGradient.h"
 #include "engine/scene/MoveTo.h"
@@ -38,13 +37,6 @@ constexpr double kPointerFadeSeconds = 0.8;
 constexpr double kPointerBlinkStep = 0.4;
 constexpr float kPreviewHeight = 300;
 constexpr uint8_t kPreviewOpacity = 60;
-
-// Whether the node's window shows its frames (it is not minimised).
-bool windowShowsFrames(const Node* node)
-{
-    GLView* view = node->getGLView() != nullptr ? node->getGLView() : Director::getInstance()->getOpenGLView();
-    return view == nullptr || view->isShowingFrames();
-}
 
 }  // namespace
 
@@ -94,7 +86,7 @@ void KLineDecorations::startBlink()
             if (!node->isVisible())
                 return false;
         }
-        return windowShowsFrames(pointer);
+        return GLView::showsFramesOf(pointer);
     };
     scheduler->scheduleQuietPerFrame(
         [pointer, scheduler, shown](float) {
@@ -183,7 +175,7 @@ void KLineDecorations::update(float /*dt*/)
             m_pointer->stopActionByTag(kPointerMoveTag);
             // Minimised, it goes straight to its price: a glide nobody sees
             // would only cost frames.
-            if (windowShowsFrames(m_pointer)) {
+            if (GLView::showsFramesOf(m_pointer)) {
                 Action* move = MoveTo::create(kPointerMoveSeconds, m_pointerTarget);
                 move->setTag(kPointerMoveTag);
                 m_pointer->runAction(move);
@@ -198,7 +190,7 @@ void KLineDecorations::update(float /*dt*/)
     // and not while the window is minimised: the first frame shown places
     // it before it is drawn.
     if (m_lastTag != nullptr && m_tagPriced && m_pointer->getPositionX() != -100 &&
-        ChangeMark::count() != m_tagPlacedAt && windowShowsFrames(m_lastTag)) {
+        ChangeMark::count() != m_tagPlacedAt && GLView::showsFramesOf(m_lastTag)) {
         const Vec2 place(m_view.getContentSize().width, lastTagY(m_pointer->getPositionY()));
         if (!m_lastTag->getPosition().equals(place)) {
             m_lastTag->setPosition(place);

@@ -102,6 +102,26 @@ TEST_F(StockInfoSpriteTest, ABoundRowFlashesOnEveryQuote)
     symbol.bindRow(nullptr);
 }
 
+// Minimised, neither flash runs: nobody would see the fades that wake the
+// program. Shown again, the next quote flashes.
+TEST_F(StockInfoSpriteTest, NothingFlashesWhileTheWindowIsMinimised)
+{
+    ShowStockNodeEx* binding = symbol.addPriceLabels(price.get(), nullptr, nullptr, nullptr, 0, false, false, false);
+    symbol.bindRow(row.get());
+    symbol.setFlag(true);
+    float percent = 1.0f;
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "minimised");
+        mainView->showing = shown;
+        percent += 1.0f;
+        symbol.applyQuote(quoteOf(percent, 1.0f), false);
+        EXPECT_EQ(binding->shown().flash, shown);
+        for (int tag : {StockInfo::kBindingFlashTag, StockInfo::kRowFlashTag})
+            EXPECT_EQ(flashing(highlight(tag)), shown) << tag;
+    }
+    symbol.bindRow(nullptr);
+}
+
 // Both flashes cover the row as it is now: a row made wider (its window
 // maximised) after a first flash gets a flash of its new width.
 TEST_F(StockInfoSpriteTest, AFlashFollowsTheRowsWidth)

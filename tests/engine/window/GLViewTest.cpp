@@ -6,6 +6,7 @@
 #include "engine/core/PoolManager.h"
 #include "engine/core/Touch.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/window/GLView.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@ public:
     void swapBuffers() override {}
     void setIMEKeyboardState(bool) override {}
     os::NativeWindow getNativeWindow() override { return 0; }
+    bool isShowingFrames() override { return showing; }
+    bool showing = true;
 };
 
 // A plain view as the Director's main view, with its touches recorded as
@@ -186,3 +189,32 @@ TEST_F(GLViewTest, RightButtonTouchesReportTheButtonOnBeginAndEndOnly)
                                              "began 1: 0(10,10)", "cancelled 1: 0(1,1)"}));
 }
 
+// A node follows its own window, or the main one when it has none.
+TEST_F(GLViewTest, ANodeShowsFramesWhenItsWindowDoes)
+{
+    struct Case {
+        const char* name;
+        bool ownWindow;
+        bool mainShowing;
+        bool ownShowing;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"main window shown", false, true, false, true},
+        {"main window minimised", false, false, true, false},
+        {"own window shown, main minimised", true, false, true, true},
+        {"own window minimised, main shown", true, true, false, false},
+    };
+    auto* other = new PlainView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->showing = c.mainShowing;
+        other->showing = c.ownShowing;
+        engine::Node* node = engine::Node::create();
+        if (c.ownWindow)
+            node->setGLView(other);
+        EXPECT_EQ(GLView::showsFramesOf(node), c.shows);
+    }
+    engine::PoolManager::getInstance()->getCurrentPool()->clear();
+    other->release();
+}

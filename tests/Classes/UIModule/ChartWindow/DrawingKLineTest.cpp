@@ -251,18 +251,22 @@ TEST_F(DrawingKLineTest, PriceRangeAndMapping)
 
 // A tick on the newest bar: inside the range it places that bar at once
 // without a tween (no frames of the whole view laid out again); past the
-// range the scale tweens to the new span.
-TEST_F(DrawingKLineTest, ATickInsideTheRangeMovesOnlyItsBarAndATickPastItTweens)
+// range the scale tweens to the new span, or takes it at once while the
+// window is minimised (a tween nobody sees would only cost passes).
+TEST_F(DrawingKLineTest, ATickInsideTheRangeMovesOnlyItsBarAndATickPastItTweensWhileShown)
 {
     struct Case {
         const char* name;
         float high;
         float close;
+        bool shown;
         bool tweens;
+        bool rescales;
     };
     const Case cases[] = {
-        {"inside", 154.0f, 152.0f, false},
-        {"new high", 170.0f, 169.0f, true},
+        {"inside", 154.0f, 152.0f, true, false, false},
+        {"new high", 170.0f, 169.0f, true, true, true},
+        {"new high, minimised", 190.0f, 189.0f, false, false, true},
     };
     fill(50);
     zoomAt(6);
@@ -272,24 +276,29 @@ TEST_F(DrawingKLineTest, ATickInsideTheRangeMovesOnlyItsBarAndATickPastItTweens)
     newest->rising = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fakeView(0)->showing = c.shown;
         const float scaleBefore = view->getVerticalScale();
         newest->high = c.high;
         newest->close = c.close;
         view->updateNode(newest, false);
         scheduler()->update(1.0f / 60);
         EXPECT_EQ(view->getActionByTag(DrawingKLine::kRangeTag) != nullptr, c.tweens);
+        const float stepped = view->getVerticalScale();
         ASSERT_NO_FATAL_FAILURE(settle());
         EXPECT_NEAR(newest->points[KLineNode::WickTop].y, view->priceToY(c.high), 1);
-        if (c.tweens)
+        if (c.rescales)
             EXPECT_LT(view->getVerticalScale(), scaleBefore);
         else
             EXPECT_FLOAT_EQ(view->getVerticalScale(), scaleBefore);
+        if (!c.tweens)
+            EXPECT_FLOAT_EQ(view->getVerticalScale(), stepped);
         // The candle lists carry the bar where it now is.
         const float top = view->priceToY(c.close);
         const std::vector<engine::Vec2>& bodies = view->risingTriangles();
         EXPECT_TRUE(std::any_of(bodies.begin(), bodies.end(),
                                 [&](const engine::Vec2& p) { return std::fabs(p.y - top) < 1; }));
     }
+    fakeView(0)->showing = true;
 }
 
 TEST_F(DrawingKLineTest, FlatDataTakesASpanOfTwo)

@@ -36,6 +36,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/window/GLViewLayer.h"
 #include "engine/window/layer/WindowLayer.h"
+#include "support/WritablePathGuard.h"
 
 #include <chrono>
 #include <cmath>
@@ -329,4 +330,6 @@ protected:
     }
 
     ShellFakes fakes;
+    // A case may point the writable folder at a folder of its own.
+    WritablePathGuard writablePathGuard;
 };

@@ -7,6 +7,7 @@
 #include "peers/web/WebPeer.h"
 #include "support/PictureBytes.h"
 #include "support/TempFolder.h"
+#include "support/WritablePathGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,7 @@ protected:
     PictureServer m_server;
     peers::WebPeer m_peer{[this](httplib::Server& server) { m_server.addRoutes(server); }};
     TempFolder m_folder;
+    WritablePathGuard m_writablePathGuard;
     InternetImageManager* m_manager = nullptr;
     std::vector<Arrival> m_arrivals;
 };

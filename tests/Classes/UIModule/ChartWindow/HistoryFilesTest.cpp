@@ -8,6 +8,7 @@
 #include "TestPane.h"
 #include "engine/core/FileUtils.h"
 #include "engine/network/HttpResponse.h"
+#include "support/WritablePathGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,7 @@ protected:
     const int64_t m_start = std::time(nullptr);
     LogCapture m_log;
     TempFolder m_writable; // a cache of each test's own
+    WritablePathGuard m_writablePathGuard;
     PaneRouter m_router;
     std::vector<std::unique_ptr<TestPane>> m_panes;
 };

@@ -10,6 +10,7 @@
 #include "Classes/NetModule/NetClient.h"
 #include "engine/core/FileUtils.h"
 #include "support/TempFolder.h"
+#include "support/WritablePathGuard.h"
 
 class NetPictureTest : public WidgetTest {
 protected:
@@ -36,4 +37,5 @@ protected:
     }
 
     TempFolder m_folder;
+    WritablePathGuard m_writablePathGuard;
 };

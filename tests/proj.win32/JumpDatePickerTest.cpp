@@ -22,7 +22,6 @@
 #include "engine/core/EventTouch.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Touch.h"
-#include "engine/core/UserDefault.h"
 #include "engine/scene/Label.h"
 #include "os/DateTime.h"
 #include "proj.win32/JumpDatePicker.h"
@@ -217,7 +216,6 @@ protected:
     {
         JumpPopupTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
-        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
         engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
         m_peer.script().addMember(kAccount, kPassword);
         ConfigDataBase::setLoginUrl(m_peer.loginUrl());
@@ -244,10 +242,6 @@ protected:
         QuoteNeighbours::setCharts(nullptr);
         CHandleMsg::getInstance()->shutdown();
         CHandleMsg::destroyInstance();
-        // The settings go with the folder: nothing after this case writes
-        // into it.
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
         JumpPopupTest::TearDown();
     }
 
@@ -257,7 +251,6 @@ protected:
     peers::MarketPeer m_peer{fastPeer()};
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
     TempFolder m_writable;
-    std::string m_writableBefore;
 };
 
 TEST_F(JumpDatePickerPeerTest, BackAMonthADayAndOkMoveThePanesPeerBarsToThatDay)

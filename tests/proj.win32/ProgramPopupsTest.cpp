@@ -186,7 +186,6 @@ protected:
     {
         ProgramPopupsTest::SetUp();
         ASSERT_TRUE(m_peer.isRunning());
-        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
         engine::FileUtils::getInstance()->setWritablePath(m_writable.path());
         ASSERT_TRUE(overrideConfig("contractUrl", m_peer.webAddress("/contract/%s/%s")));
         NetClient::init(3);
@@ -198,7 +197,6 @@ protected:
         if (PopuPanelBase* contract = layer->getContractInfoPanel())
             contract->hidePanel();
         NetClient::release();
-        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
         ProgramPopupsTest::TearDown();
     }
 
@@ -225,7 +223,6 @@ protected:
     peers::MarketPeer m_peer;
     ScopedEnv m_trustPeer{NetClient::kCaFileVariable, m_peer.caFile().c_str()};
     TempFolder m_writable;
-    std::string m_writableBefore;
 };
 
 TEST_F(ProgramContractTest, TheChartMenusContractItemShowsTheDetailsTheSecondTimeFromTheCache)

@@ -12,6 +12,7 @@
 #include "support/SpawnedProgram.h"
 #include "support/TempFolder.h"
 #include "support/UserFolders.h"
+#include "support/WritablePathGuard.h"
 
 #include "Classes/Common/CCmdPacket.h"
 #include "Classes/DataBase/DataBaseFiles.h"
@@ -184,7 +185,6 @@ class ProgramRunTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_writableBefore = engine::FileUtils::getInstance()->getWritablePath();
         ASSERT_TRUE(server.running());
         ASSERT_FALSE(home.path().empty());
         pointUserFoldersAt(home.path());
@@ -201,10 +201,6 @@ protected:
     {
         if (display)
             XCloseDisplay(display);
-        // The user defaults of this case's home go with it, and the writable
-        // folder comes back to where the next case's store will live.
-        engine::FileUtils::getInstance()->setWritablePath(m_writableBefore);
-        engine::UserDefault::destroyInstance();
     }
 
     std::string program() const { return home.path("program/Quorvan"); }
@@ -881,7 +877,8 @@ protected:
     PrivateXServer server{std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"};
     TempFolder home;
     Display* display = nullptr;
-    std::string m_writableBefore;
+    // The user defaults of this case's home go with it.
+    WritablePathGuard writablePathGuard;
     // The X time of the next click, in milliseconds.
     Time clickTime = 1000;
     // The interface scale the program starts with from its stored settings:

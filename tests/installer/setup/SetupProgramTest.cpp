@@ -4,6 +4,7 @@
 // The peer and the client's headers before Xlib, whose macros clash with them.
 #include "peers/market/MarketPeer.h"
 #include "support/PackForPorts.h"
+#include "support/WritablePathGuard.h"
 
 #include "Classes/DataBase/UserData.h"
 #include "engine/core/FileUtils.h"
@@ -218,8 +219,6 @@ protected:
                 kill(each, SIGKILL);
             waitFor([&] { return processesOf(program).empty(); }, 20);
         }
-        engine::UserDefault::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(savedWritablePath);
         SetupProgramTest::TearDown();
     }
 
@@ -246,7 +245,6 @@ protected:
     // The member's pair as the program keeps it in its writable folder.
     void storeMembersPair()
     {
-        savedWritablePath = engine::FileUtils::getInstance()->getWritablePath();
         bool ready = false;
         engine::FileUtils::getInstance()->setWritablePath(os::writableFolder(&ready));
         engine::UserDefault::destroyInstance();
@@ -268,7 +266,8 @@ protected:
 
     // The default install folder in the test's home.
     static std::string target() { return os::userDataFolder() + "/Tessal/Quorvan"; }
-    std::string savedWritablePath;
+    // storeMembersPair points the writable folder at the home's.
+    WritablePathGuard writablePathGuard;
 };
 
 TEST_F(SetupRunTest, TheRunButtonStartsTheInstalledProgramWhichSignsInAgainstTheMarketPeer)
